@@ -1,0 +1,61 @@
+#include "mlg_file.h"
+
+namespace quendle_binary_data {
+
+mlg_file::mlg_file() = default;
+
+mlg_file::~mlg_file() = default;
+
+bool mlg_file::open(const char* mlg_filename)
+{
+    if (mlg_stream.is_open())
+        return false;
+    mlg_stream.open(mlg_filename, std::ios::in | std::ios::binary);
+    if (mlg_stream.fail())
+        return false;
+    read_required_header();
+    return true;
+}
+
+bool mlg_file::is_mlg_file() const
+{
+    return is_mlg;
+}
+
+std::string mlg_file::the8x3_filename() const
+{
+    return get_key_value(the8x3_filename_key());
+}
+
+std::string mlg_file::full_filename() const
+{
+    return get_key_value(full_filename_key());
+}
+
+std::string mlg_file::get_key_value(const std::string& key) const
+{
+    const auto found = required_keys.find(key);
+    return found == required_keys.end() ? std::string() : found->second;
+}
+
+bool mlg_file::do_required_keys_verify() const
+{
+    return required_keys.count(the8x3_filename_key()) != 0 &&
+           required_keys.count(full_filename_key()) != 0;
+}
+
+void mlg_file::read_required_header()
+{
+    std::string key;
+    std::string value;
+    // Only complete pairs count: a file that ends inside the first four words
+    // holds fewer pairs and cannot be a name-key file.
+    for (int pair = 0; pair < num_required_keys; ++pair) {
+        if (!(mlg_stream >> key >> value))
+            break;
+        required_keys.insert({key, value});
+    }
+    is_mlg = do_required_keys_verify();
+}
+
+}  // namespace quendle_binary_data
