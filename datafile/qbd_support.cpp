@@ -1,0 +1,171 @@
+#include "qbd_support.h"
+
+#include "qbd_error.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace quendle_binary_data {
+
+namespace {
+
+const int hex_digits = 8;
+
+// Stores the number only when it converts: the stream's own extraction would
+// overwrite the target with 0 or a limit on failure.
+template <typename Number>
+void read_number(std::istream& ins, Number& value)
+{
+    Number read_value;
+    if (ins >> read_value)
+        value = read_value;
+}
+
+template <typename Value>
+void write_line(const char* key, const Value& value, std::ostream& outs)
+{
+    outs << key << ' ' << value << std::endl;
+}
+
+}  // namespace
+
+void qbd_support::parse_key(std::istream& ins, std::string expected_key)
+{
+    qbd_errors_only([&] {
+        std::string word;
+        ins >> word;
+        if (word != expected_key)
+            throw qbd_error("Wrong ascii field", expect_str(), expected_key.c_str(), got_str(),
+                            word.c_str());
+    });
+}
+
+void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
+                                    std::string& value)
+{
+    qbd_errors_only([&] {
+        parse_key(ins, expected_key);
+        ins >> value;
+    });
+}
+
+void qbd_support::parse_header_line(std::istream& ins, std::string expected_key, int& value)
+{
+    qbd_errors_only([&] {
+        parse_key(ins, expected_key);
+        read_number(ins, value);
+    });
+}
+
+void qbd_support::parse_header_line(std::istream& ins, std::string expected_key, long& value)
+{
+    qbd_errors_only([&] {
+        parse_key(ins, expected_key);
+        read_number(ins, value);
+    });
+}
+
+void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
+                                    std::uint32_t& value)
+{
+    qbd_errors_only([&] {
+        parse_key(ins, expected_key);
+        read_number(ins, value);
+    });
+}
+
+void qbd_support::parse_header_line(std::istream& ins, std::string expected_key, bool& value)
+{
+    qbd_errors_only([&] {
+        parse_key(ins, expected_key);
+        char c = '\0';
+        // At the end of input no character was read: the value shown is empty.
+        const std::string got = (ins >> c) ? std::string(1, c) : std::string();
+        if (c == '1' || c == 'T' || c == 't')
+            value = true;
+        else if (c == '0' || c == 'F' || c == 'f')
+            value = false;
+        else
+            throw qbd_error("Wrong value for boolean field", expect_str(), "T t 1 F f 0",
+                            got_str(), got.c_str());
+    });
+}
+
+void qbd_support::parse_header_line_hex(std::istream& ins, std::string expected_key,
+                                        std::uint32_t& value)
+{
+    qbd_errors_only([&] {
+        std::string word;
+        parse_header_line(ins, expected_key, word);
+        if (word.size() != hex_digits) {
+            std::ostringstream msg;
+            msg << "Wrong number of digits in " << expected_key << ' ' << word << ", expecting "
+                << hex_digits;
+            throw qbd_error(msg);
+        }
+        value = 0;
+        for (char digit : word) {
+            value <<= 4;
+            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(digit)));
+            if (!std::isxdigit(static_cast<unsigned char>(c))) {
+                std::ostringstream msg;
+                msg << "Non hex digits in " << expected_key << ' ' << word << ", expecting "
+                    << hex_digits;
+                throw qbd_error(msg);
+            }
+            if (c >= 'a' && c <= 'f')
+                value += static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= '0' && c <= '9')
+                value += static_cast<std::uint32_t>(c - '0');
+            else
+                throw qbd_error("Software error in parse_header_line_hex() ",
+                                expected_key.c_str(), " ", word.c_str());
+        }
+    });
+}
+
+void qbd_support::eat_a_header_line(std::istream& ins)
+{
+    qbd_errors_only([&] {
+        std::string word;
+        ins >> word >> word;
+    });
+}
+
+bool qbd_support::read_cycle_tag(std::istream& ins, unsigned char expected_tag)
+{
+    return qbd_errors_only([&] {
+        const std::istream::int_type byte = ins.get();
+        if (byte == 'X' || byte == std::istream::traits_type::eof())
+            return true;
+        if (byte == expected_tag)
+            return false;
+        std::ostringstream msg;
+        msg << "bad binary cycle tag" << expect_str() << static_cast<char>(expected_tag)
+            << got_str() << "0x" << std::hex << byte;
+        throw qbd_error(msg);
+    });
+}
+
+void qbd_support::write_key_value(const std::string& key, const std::string& value,
+                                  std::ostream& outs) const
+{
+    write_line(key.c_str(), value, outs);
+}
+
+void qbd_support::write_key_value(const char* key, std::string value, std::ostream& outs) const
+{
+    write_line(key, value, outs);
+}
+
+void qbd_support::write_key_value(const char* key, int value, std::ostream& outs) const
+{
+    write_line(key, value, outs);
+}
+
+void qbd_support::write_key_value(const char* key, const char* value, std::ostream& outs) const
+{
+    write_line(key, value, outs);
+}
+
+}  // namespace quendle_binary_data

@@ -1,0 +1,37 @@
+#ifndef FLUSH_COUNTING_BUF_H
+#define FLUSH_COUNTING_BUF_H
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+// A string buffer that notes the length of its text at every flush.
+struct flush_recording_buf : std::stringbuf {
+    std::string flushes;
+    int sync() override
+    {
+        flushes += std::to_string(str().size()) + ' ';
+        return std::stringbuf::sync();
+    }
+};
+
+// An output stream over a flush_recording_buf, so tests can tell where the
+// writers flushed.
+class flush_recording_stream : private flush_recording_buf, public std::ostream {
+public:
+    flush_recording_stream() : std::ostream(static_cast<flush_recording_buf*>(this)) {}
+    std::string text() const { return str(); }
+    // True when the stream was flushed right after every line feed and at
+    // no other point.
+    bool flushed_at_every_line_end() const
+    {
+        std::string expected;
+        const std::string all = text();
+        for (std::string::size_type i = 0; i < all.size(); ++i)
+            if (all[i] == '\n')
+                expected += std::to_string(i + 1) + ' ';
+        return expected == flushes;
+    }
+};
+
+#endif
