@@ -1,0 +1,51 @@
+#include "decoder_support.h"
+
+#include "argosdecode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// An age with all 16 bits set marks an absent position.
+constexpr double absent_age = 65535;
+
+void print_data_buffer(const unsigned char* buffer, int count)
+{
+    std::printf("\nThe data buffer:\n");
+    for (int i = 0; i < count; ++i) {
+        std::printf("%02x ", buffer[i]);
+        if (i % 8 == 7)
+            std::printf("\n");
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int acquire_message(int argc, char* argv[], unsigned char* buffer, int hex_bytes_wanted)
+{
+    int count;
+    if (argc < 2 || std::strcmp(argv[1], "-hexbytes") == 0) {
+        count = acquire_hex_bytes(buffer, hex_bytes_wanted);
+    } else if (std::strcmp(argv[1], "-hexoctant") == 0) {
+        count = acquire_hex_octants(buffer);
+    } else {
+        std::printf("Bad command line, try again\n");
+        std::exit(1);
+    }
+    print_data_buffer(buffer, count);
+    return count;
+}
+
+int print_position(const unsigned char* field, const position_lines& lines)
+{
+    double first, second, age;
+    int used = argos_decode_position(field, &first, &second, &age);
+    if (age < absent_age)
+        std::printf(lines.present_format, first, second, age);
+    else
+        std::printf("%s", lines.absent_line);
+    return used;
+}
