@@ -6,22 +6,35 @@
 #include <fstream>
 #include <string>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 using quendle_binary_data::mlg_file;
 
 namespace {
 
+// Every test gets a file of its own: tests run in parallel.
 class MlgFileTest : public ::testing::Test {
 protected:
-    std::string write_file(const std::string& content)
+    void SetUp() override
     {
-        std::ofstream out(path_, std::ios::binary);
-        out << content;
-        return path_;
+        std::string pattern = testing::TempDir() + "mlg_file_test_XXXXXX";
+        const int fd = mkstemp(&pattern[0]);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        path_ = pattern;
     }
     void TearDown() override { std::remove(path_.c_str()); }
 
+    std::string write_file(const std::string& content)
+    {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out << content;
+        return path_;
+    }
+
 private:
-    std::string path_ = testing::TempDir() + "mlg_file_test.mlg";
+    std::string path_;
 };
 
 struct NameKeyCase {
