@@ -1,0 +1,464 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const epoch_clip_optv[] = {"h|help", "e|epoch", nullptr};
+const char* const longname_fix_optv[] = {"h|help", "s|stdin", nullptr};
+const char* const route_file_maker_optv[] = {"h|help", "l|loop", "t|traverse", "f?file N",
+                                             nullptr};
+const char* const column_pick_optv[] = {
+    "h|help", "f:pass-through-sensors-filename <sensors_filename>", nullptr};
+const char* const stream_join_optv[] = {"h|help", nullptr};
+
+const char* const ambiguous_optv[] = {"a|alpha", "b|alp", "c|al", nullptr};
+const char* const exact_first_optv[] = {"c|al", "a|alpha", "b|alp", nullptr};
+const char* const hidden_optv[] = {"-x|expert", "h|help", nullptr};
+const char* const long_only_optv[] = {" |long-only", "h|help", nullptr};
+const char* const other_case_optv[] = {"X|xray", "x|extra", "a|zz", nullptr};
+const char* const list_optv[] = {"l+list", "h|help", nullptr};
+const char* const one_char_optv[] = {"h", nullptr};
+
+// Marks an optarg that the call must leave as it was.
+const char* const UNCHANGED = "(unchanged)";
+
+struct Step {
+    int result;
+    const char* optarg;  // nullptr, UNCHANGED or the expected text
+    int index;           // the iterator's index after the call
+};
+
+struct ParseCase {
+    const char* title;
+    const char* prog;
+    const char* const* optv;
+    unsigned ctrls;
+    std::vector<const char*> words;
+    std::vector<Step> steps;
+    const char* messages;
+};
+
+const unsigned positionals_back = Options::return_positionals;
+const unsigned plus_list = Options::plus_introduces_long | Options::no_long_forms;
+
+const ParseCase parse_cases[] = {
+    // The programs' tables, with every control bit clear.
+    {"value-less option before positionals", "epoch_clip", epoch_clip_optv, 0,
+     {"-e", "100", "200"}, {{'e', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
+    {"cluster handed out one letter per call", "epoch_clip", epoch_clip_optv, 0,
+     {"-he", "x"}, {{'h', nullptr, 1}, {'e', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
+    {"long names, prefixes and any case", "epoch_clip", epoch_clip_optv, 0,
+     {"--ep", "--EPOCH", "--help", "--he"},
+     {{'e', nullptr, 1}, {'e', nullptr, 2}, {'h', nullptr, 3}, {'h', nullptr, 4},
+      {0, UNCHANGED, 4}},
+     ""},
+    {"undeclared long option", "epoch_clip", epoch_clip_optv, 0, {"--zzz"},
+     {{-2, "zzz", 1}, {0, UNCHANGED, 1}}, "epoch_clip: unknown option --zzz.\n"},
+    {"undeclared long option retried as a cluster", "epoch_clip", epoch_clip_optv, 0,
+     {"--epochs"},
+     {{'e', nullptr, 1}, {-1, "pochs", 1}, {-1, "ochs", 1}, {-1, "chs", 1}, {'h', nullptr, 1},
+      {-1, "s", 1}, {0, UNCHANGED, 1}},
+     "epoch_clip: unknown option -p.\nepoch_clip: unknown option -o.\n"
+     "epoch_clip: unknown option -c.\nepoch_clip: unknown option -s.\n"},
+    {"undeclared letter, program named by a path", "./bin/epoch_clip", epoch_clip_optv, 0,
+     {"-x"}, {{-1, "x", 1}, {0, UNCHANGED, 1}}, "epoch_clip: unknown option -x.\n"},
+    {"value given to a long option that takes none", "epoch_clip", epoch_clip_optv, 0,
+     {"--help=yes"}, {{'h', "yes", 1}}, "epoch_clip: option --help does NOT take an argument.\n"},
+    {"end marker consumed; later calls parse afresh", "epoch_clip", epoch_clip_optv, 0,
+     {"--", "-h"}, {{0, UNCHANGED, 1}, {'h', nullptr, 2}, {0, UNCHANGED, 2}}, ""},
+    {"positional word is not consumed", "epoch_clip", epoch_clip_optv, 0, {"100", "-h"},
+     {{0, UNCHANGED, 0}, {0, UNCHANGED, 0}}, ""},
+    {"no words", "epoch_clip", epoch_clip_optv, 0, {}, {{0, UNCHANGED, 0}}, ""},
+    {"lone dash", "epoch_clip", epoch_clip_optv, 0, {"-", "-h"},
+     {{-1, "", 1}, {'h', nullptr, 2}, {0, UNCHANGED, 2}}, "epoch_clip: unknown option -.\n"},
+
+    {"required value in the same word", "column_pick", column_pick_optv, 0, {"-flist"},
+     {{'f', "list", 1}, {0, UNCHANGED, 1}}, ""},
+    {"required value in the next word", "column_pick", column_pick_optv, 0, {"-f", "list"},
+     {{'f', "list", 2}, {0, UNCHANGED, 2}}, ""},
+    {"long prefix, value in the next word", "column_pick", column_pick_optv, 0,
+     {"--pass", "list"}, {{'f', "list", 2}}, ""},
+    {"long prefix, value after =", "column_pick", column_pick_optv, 0, {"--pass=list"},
+     {{'f', "list", 1}}, ""},
+    {"required value taken even when it looks like an option", "column_pick",
+     column_pick_optv, 0, {"-f", "-x"}, {{'f', "-x", 2}, {0, UNCHANGED, 2}}, ""},
+    {"cluster ending in a value option takes the next word", "column_pick", column_pick_optv,
+     0, {"-hf", "list", "temp"}, {{'h', nullptr, 1}, {'f', "list", 2}, {0, UNCHANGED, 2}}, ""},
+    {"required value missing after a letter", "column_pick", column_pick_optv, 0, {"-f"},
+     {{'f', nullptr, 1}, {0, UNCHANGED, 1}}, "column_pick: argument required for -f option.\n"},
+    {"required value missing after a long option", "column_pick", column_pick_optv, 0,
+     {"--pass-through-sensors-filename"}, {{'f', nullptr, 1}},
+     "column_pick: argument required for --pass-through-sensors-filename option.\n"},
+
+    {"optional value in the same word", "route_file_maker", route_file_maker_optv, 0, {"-f7"},
+     {{'f', "7", 1}}, ""},
+    {"optional value in the next word", "route_file_maker", route_file_maker_optv, 0,
+     {"-f", "7"}, {{'f', "7", 2}}, ""},
+    {"optional value after =", "route_file_maker", route_file_maker_optv, 0, {"--file=7"},
+     {{'f', "7", 1}}, ""},
+    {"optional value after :", "route_file_maker", route_file_maker_optv, 0, {"--file:7"},
+     {{'f', "7", 1}}, ""},
+    {"optional value after a long option", "route_file_maker", route_file_maker_optv, 0,
+     {"--file", "7"}, {{'f', "7", 2}}, ""},
+    {"optional value missing is no error", "route_file_maker", route_file_maker_optv, 0,
+     {"-f"}, {{'f', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
+    {"optional value never takes an option word", "route_file_maker", route_file_maker_optv,
+     0, {"-f", "-3"}, {{'f', nullptr, 1}, {-1, "3", 2}, {0, UNCHANGED, 2}},
+     "route_file_maker: unknown option -3.\n"},
+    {"optional value never takes an option word (long)", "route_file_maker",
+     route_file_maker_optv, 0, {"--file", "-l"}, {{'f', nullptr, 1}, {'l', nullptr, 2}}, ""},
+
+    // Long-name lookup.
+    {"prefix of two long names is ambiguous", "prog", ambiguous_optv, 0, {"--al"},
+     {{-3, "al", 1}}, "prog: ambiguous option --al.\n"},
+    {"exact match after one partial match", "prog", ambiguous_optv, 0, {"--alp", "--alph"},
+     {{'b', nullptr, 1}, {'a', nullptr, 2}}, ""},
+    {"exact match declared first", "prog", exact_first_optv, 0, {"--al"},
+     {{'c', nullptr, 1}}, ""},
+    {"hidden option parses as declared", "prog", hidden_optv, 0, {"-x", "--expert", "--exp"},
+     {{'x', nullptr, 1}, {'x', nullptr, 2}, {'x', nullptr, 3}}, ""},
+    {"long-only option returns its blank letter; undeclared letter retried as long",
+     "prog", long_only_optv, 0, {"--long-only", "-long-only"},
+     {{' ', nullptr, 1}, {' ', nullptr, 2}, {0, UNCHANGED, 2}}, ""},
+    {"one-character declaration takes no value", "prog", one_char_optv, 0, {"-h", "7"},
+     {{'h', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
+
+    // Control bits.
+    {"case_insensitive: earlier other-case letter wins", "prog", other_case_optv,
+     Options::case_insensitive, {"-x", "-A"}, {{'X', nullptr, 1}, {'a', nullptr, 2}}, ""},
+    {"without case_insensitive letters keep their case", "prog", other_case_optv, 0,
+     {"-x", "-A"}, {{'x', nullptr, 1}, {-1, "A", 2}}, "prog: unknown option -A.\n"},
+    {"silent", "epoch_clip", epoch_clip_optv, Options::silent, {"-x", "--zzz", "-f"},
+     {{-1, "x", 1}, {-2, "zzz", 2}, {-1, "f", 3}}, ""},
+    {"plus_introduces_long", "epoch_clip", epoch_clip_optv, Options::plus_introduces_long,
+     {"+help", "+ep", "+zzz"}, {{'h', nullptr, 1}, {'e', nullptr, 2}, {-2, "zzz", 3}},
+     "epoch_clip: unknown option --zzz.\n"},
+    {"plus words as further values of the latest list option", "prog", list_optv, plus_list,
+     {"+z", "-l", "a", "+b", "+c", "x"},
+     {{0, "+z", 1}, {'l', "a", 3}, {'l', "+b", 4}, {'l', "+c", 5}, {0, UNCHANGED, 5}}, ""},
+    {"no_long_forms: --name is a cluster", "epoch_clip", epoch_clip_optv,
+     Options::no_long_forms, {"--help"}, {{-1, "-help", 1}, {'h', nullptr, 1}},
+     "epoch_clip: unknown option --.\n"},
+    {"single_dash_long", "epoch_clip", epoch_clip_optv, Options::single_dash_long,
+     {"-help", "-ep", "-zzz", "-help=1"},
+     {{'h', nullptr, 1}, {'e', nullptr, 2}, {-2, "zzz", 3}, {'h', "1", 4}},
+     "epoch_clip: unknown option -zzz.\nepoch_clip: option -help does NOT take an argument.\n"},
+    {"no_retry_guess: undeclared long option is not a cluster", "epoch_clip",
+     epoch_clip_optv, Options::no_retry_guess, {"--epochs"}, {{-2, "epochs", 1}},
+     "epoch_clip: unknown option --epochs.\n"},
+    {"no_retry_guess: undeclared letter is not a long option", "prog", long_only_optv,
+     Options::no_retry_guess, {"-long-only"}, {{-1, "long-only", 1}},
+     "prog: unknown option -l.\n"},
+    {"return_positionals", "epoch_clip", epoch_clip_optv, positionals_back,
+     {"a", "-h", "--", "-e", "b"},
+     {{-4, "a", 1}, {'h', nullptr, 2}, {-4, "-e", 4}, {-4, "b", 5}, {0, UNCHANGED, 5}}, ""},
+};
+
+TEST(OptionsParse, Cases)
+{
+    for (const ParseCase& c : parse_cases) {
+        SCOPED_TRACE(c.title);
+        Options opts(c.prog, c.optv);
+        opts.ctrls(c.ctrls);
+        OptArgvIter iter(static_cast<int>(c.words.size()), c.words.data());
+        testing::internal::CaptureStderr();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("call " + std::to_string(i + 1));
+            const Step& want = c.steps[i];
+            const char* optarg = UNCHANGED;
+            EXPECT_EQ(opts(iter, optarg), want.result);
+            if (want.optarg == nullptr || want.optarg == UNCHANGED)
+                EXPECT_EQ(optarg, want.optarg);
+            else
+                EXPECT_STREQ(optarg, want.optarg);
+            EXPECT_EQ(iter.index(), want.index);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.messages);
+    }
+}
+
+TEST(OptionsParse, ValuesPointIntoTheWords)
+{
+    const char* words[] = {"-f7", "--file=8", "-f", "9"};
+    Options opts("route_file_maker", route_file_maker_optv);
+    OptArgvIter iter(4, words);
+    const char* optarg = nullptr;
+    ASSERT_EQ(opts(iter, optarg), 'f');
+    EXPECT_EQ(optarg, words[0] + 2);
+    ASSERT_EQ(opts(iter, optarg), 'f');
+    EXPECT_EQ(optarg, words[1] + 7);
+    ASSERT_EQ(opts(iter, optarg), 'f');
+    EXPECT_EQ(optarg, words[3]);
+}
+
+TEST(OptionsParse, ExplicitEnd)
+{
+    const char* words[] = {"-h", "--", "-e"};
+    Options opts("epoch_clip", epoch_clip_optv);
+    OptArgvIter iter(3, words);
+    const char* optarg = nullptr;
+    ASSERT_EQ(opts(iter, optarg), 'h');
+    EXPECT_FALSE(opts.explicit_endopts());
+    ASSERT_EQ(opts(iter, optarg), 0);
+    EXPECT_TRUE(opts.explicit_endopts());
+    EXPECT_EQ(iter.index(), 2);
+}
+
+TEST(OptionsParse, ResetDropsPendingCluster)
+{
+    const char* words[] = {"-he", "-h"};
+    Options opts("epoch_clip", epoch_clip_optv);
+    OptArgvIter iter(2, words);
+    const char* optarg = nullptr;
+    ASSERT_EQ(opts(iter, optarg), 'h');
+    opts.reset();
+    EXPECT_EQ(opts(iter, optarg), 'h');
+    EXPECT_EQ(iter.index(), 2);
+}
+
+TEST(OptionsParse, EmptyTableEndsAtOnce)
+{
+    const char* const empty_optv[] = {nullptr};
+    for (const char* const* optv : {static_cast<const char* const*>(nullptr), empty_optv}) {
+        const char* words[] = {"-h", "x"};
+        Options opts("prog", optv);
+        OptArgvIter iter(2, words);
+        const char* optarg = nullptr;
+        EXPECT_EQ(opts(iter, optarg), 0);
+        std::ostringstream out;
+        opts.usage(out, "x");
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST(OptionsParse, NameIsTheBaseName)
+{
+    EXPECT_STREQ(Options("/usr/local/bin/column_pick", column_pick_optv).name(), "column_pick");
+    EXPECT_STREQ(Options("column_pick", column_pick_optv).name(), "column_pick");
+    EXPECT_STREQ(Options("dir/", column_pick_optv).name(), "");
+}
+
+TEST(OptionsTable, MalformedTableEndsWith127)
+{
+    const char* const bad_optv[] = {"", "h|help", "hx", "-", "-ky", "e|epoch", nullptr};
+    const std::string empty_msg =
+        "prog: empty option specifier.\n\tmust be at least 1 character long.\n";
+    const std::string kind_msg = "\".\n\t2nd character must be in the set \"|?:*+\".\n";
+    EXPECT_EXIT(Options("/bin/prog", bad_optv), testing::ExitedWithCode(127),
+                testing::Eq(empty_msg + "prog: bad option specifier \"hx" + kind_msg + empty_msg +
+                            "prog: bad option specifier \"ky" + kind_msg));
+}
+
+struct KwdCase {
+    const char* src;
+    const char* attempt;
+    int len;
+    kwdmatch_t want;
+};
+
+TEST(OptionsTable, Kwdmatch)
+{
+    const char* same = "help";
+    EXPECT_EQ(kwdmatch(same, same, 0), EXACT_MATCH);
+    const KwdCase cases[] = {
+        {nullptr, "help", 0, NO_MATCH},
+        {"help", nullptr, 0, NO_MATCH},
+        {"", "", 0, EXACT_MATCH},
+        {"help", "", 0, NO_MATCH},
+        {"", "help", 0, NO_MATCH},
+        {"help", "help", 0, EXACT_MATCH},
+        {"help", "HeLp", 0, EXACT_MATCH},
+        {"help", "he", 0, PARTIAL_MATCH},
+        {"help", "helps", 0, NO_MATCH},
+        {"help", "hx", 0, NO_MATCH},
+        {"file N", "file", 0, PARTIAL_MATCH},
+        {"file N", "file Q", 0, PARTIAL_MATCH},
+        {"file", "file=7", 4, EXACT_MATCH},
+        {"file", "fi=7", 2, PARTIAL_MATCH},
+        {"help", "he lp", 0, PARTIAL_MATCH},
+    };
+    for (const KwdCase& c : cases) {
+        SCOPED_TRACE(std::string(c.src ? c.src : "NULL") + " / " +
+                     (c.attempt ? c.attempt : "NULL"));
+        EXPECT_EQ(kwdmatch(c.src, c.attempt, c.len), c.want);
+    }
+}
+
+TEST(OptionsTable, OptionSpecView)
+{
+    const OptionSpec hidden("-x|expert");
+    EXPECT_TRUE(hidden.isHiddenOpt());
+    EXPECT_STREQ(static_cast<const char*>(hidden), "-x|expert");
+    EXPECT_EQ(hidden.OptChar(), 'x');
+    EXPECT_STREQ(hidden.LongOpt(), "expert");
+
+    const OptionSpec route_file("f?file N");
+    EXPECT_FALSE(route_file.isHiddenOpt());
+    EXPECT_STREQ(route_file.LongOpt(), "file N");
+    EXPECT_TRUE(route_file.isValOptional());
+    EXPECT_FALSE(route_file.isValRequired());
+    EXPECT_FALSE(route_file.isList());
+
+    const OptionSpec one_char("h");
+    EXPECT_TRUE(one_char.isNoArg());
+    EXPECT_FALSE(one_char.isValTaken());
+    EXPECT_EQ(one_char.LongOpt(), nullptr);
+
+    EXPECT_EQ(OptionSpec("c: count").LongOpt(), nullptr);
+    EXPECT_TRUE(OptionSpec("l+list").isValRequired());
+    EXPECT_TRUE(OptionSpec("l+list").isList());
+    EXPECT_TRUE(OptionSpec("l*list").isValOptional());
+    EXPECT_TRUE(OptionSpec("l*list").isList());
+    EXPECT_TRUE(OptionSpec(nullptr).isNULL());
+    EXPECT_EQ(OptionSpec(nullptr).LongOpt(), nullptr);
+    EXPECT_FALSE(OptionSpec("h|help").isNULL());
+
+    EXPECT_TRUE(isNullOpt('\0'));
+    EXPECT_TRUE(isNullOpt(' '));
+    EXPECT_TRUE(isNullOpt('\t'));
+    EXPECT_TRUE(isNullOpt('\x7f'));
+    EXPECT_FALSE(isNullOpt('h'));
+    EXPECT_TRUE(isOption(0, "-"));
+    EXPECT_FALSE(isOption(0, "+x"));
+    EXPECT_TRUE(isOption(Options::plus_introduces_long, "+x"));
+    EXPECT_FALSE(isOption(0, "x"));
+    EXPECT_TRUE(isEndOpts(nullptr));
+    EXPECT_TRUE(isEndOpts("--"));
+    EXPECT_FALSE(isEndOpts("---"));
+    EXPECT_TRUE(isOptsOnly(0));
+    EXPECT_FALSE(isOptsOnly(Options::return_positionals));
+}
+
+struct FormatCase {
+    const char* decl;
+    unsigned ctrls;
+    const char* item;
+};
+
+TEST(OptionsUsage, Items)
+{
+    const unsigned single_no_retry = Options::single_dash_long | Options::no_retry_guess;
+    const FormatCase cases[] = {
+        {"h|help", 0, "[-h|--help]"},
+        {"f?file N", 0, "[-f|--file [N]]"},
+        {"f:pass-through-sensors-filename <sensors_filename>", 0,
+         "[-f|--pass-through-sensors-filename <sensors_filename>]"},
+        {"x*extra", 0, "[-x|--extra [<value> ...]]"},
+        {"l+list   items", 0, "[-l|--list items ...]"},
+        {"f:file ", 0, "[-f|--file <value>]"},
+        {"c: count", 0, "[-c count]"},
+        {"c:", 0, "[-c <value>]"},
+        {" |long-only", 0, "[--long-only]"},
+        {"h", 0, "[-h]"},
+        {"-x|expert", 0, ""},
+        {"h|help", Options::no_long_forms, "[-h]"},
+        {" |long-only", Options::no_long_forms, "[-long-only]"},
+        {"h|help", Options::no_long_forms | Options::no_retry_guess, "[-h]"},
+        {" |long-only", Options::no_long_forms | Options::no_retry_guess, ""},
+        {"h|help", Options::single_dash_long, "[-help]"},
+        {"c: count", Options::single_dash_long, "[-c count]"},
+        {"c: count", single_no_retry, ""},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.decl);
+        std::string item = "stale";
+        EXPECT_EQ(OptionSpec(c.decl).Format(item, c.ctrls), std::string(c.item).size());
+        EXPECT_EQ(item, c.item);
+    }
+}
+
+std::string usage_of(const char* prog, const char* const* optv, const char* positionals,
+                     unsigned ctrls = 0)
+{
+    Options opts(prog, optv);
+    opts.ctrls(ctrls);
+    std::ostringstream out;
+    opts.usage(out, positionals);
+    return out.str();
+}
+
+const char column_pick_tail[] =
+    "[sensor_name_0 ... sensor_name_N]\n"
+    "   -h                    Print this message\n"
+    "   -f <sensors_filename> Read sensor pass-through list from file\n"
+    "\n"
+    "Accepts a .qba file from stdin.  The data corresponding to sensors\n"
+    "listed on the command line or in the -f <sensors_filename> are written\n"
+    "to stdout as a .qba file.  All other sensor data is discarded.  Sensor names\n"
+    "in -f <sensors_filename> should be line or space delimited.\n";
+
+const char stream_join_tail[] =
+    " glider_qba_filename science_qba_filename\n"
+    "\n"
+    "glider_qba_filename + science_qba_filename ==> STDOUT\n"
+    "\n"
+    " This program merges:\n"
+    "    glider_qba_filename  (qbdcat *.qbd/qbh/qbl)\n"
+    "    science_qba_filename (qbdcat *.qcd/qch/qcl) -and-\n"
+    "into a single data file and delivers output to STDOUT.\n"
+    "\n"
+    "This program reads and writes only ASCII data (output of qbdcat).\n"
+    "This program was required when logging on science was introduced in 2009.\n"
+    "\n"
+    "   -h                    Print this message\n";
+
+const char route_file_maker_tail[] =
+    "Reads longitude/latitude pairs from stdin.\n"
+    "Writes a *.ma file suitable for the goto_list behavior.\n"
+    "-f causes file to be written to goto_l<N>, otherwise writes to stdout.\n"
+    "ver 2.0\n";
+
+TEST(OptionsUsage, ProgramTexts)
+{
+    EXPECT_EQ(usage_of("epoch_clip", epoch_clip_optv, "earliest_t latest_t"),
+              "usage: epoch_clip [-h|--help] [-e|--epoch] earliest_t latest_t\n");
+    EXPECT_EQ(usage_of("/usr/bin/longname_fix", longname_fix_optv, "<file> ... <file>"),
+              "usage: longname_fix [-h|--help] [-s|--stdin] <file> ... <file>\n");
+    EXPECT_EQ(usage_of("column_pick", column_pick_optv, column_pick_tail),
+              "usage: column_pick [-h|--help]\n" + std::string(19, ' ') +
+                  "[-f|--pass-through-sensors-filename <sensors_filename>]\n" +
+                  std::string(19, ' ') + column_pick_tail + "\n");
+    EXPECT_EQ(usage_of("stream_join", stream_join_optv, stream_join_tail),
+              "usage: stream_join [-h|--help]\n" + std::string(19, ' ') + stream_join_tail + "\n");
+
+    const std::string route_first_line =
+        "usage: route_file_maker [-h|--help] [-l|--loop] [-t|--traverse] [-f|--file [N]]";
+    EXPECT_EQ(route_first_line.size(), 79u);
+    EXPECT_EQ(usage_of("route_file_maker", route_file_maker_optv, route_file_maker_tail),
+              route_first_line + "\n" + std::string(24, ' ') + route_file_maker_tail + "\n");
+}
+
+TEST(OptionsUsage, WrapRules)
+{
+    // Hidden declarations leave no trace; an empty positionals text still
+    // costs its blank.
+    const char* const hidden_first_optv[] = {"-x|expert", "h|help", nullptr};
+    EXPECT_EQ(usage_of("prog", hidden_first_optv, ""), "usage: prog [-h|--help] \n");
+
+    // The first item has one column less: 68 + 11 columns would just fit
+    // the 79 columns of any later item.
+    const std::string long_name(60, 'p');
+    EXPECT_EQ(usage_of(long_name.c_str(), stream_join_optv, "x"),
+              "usage: " + long_name + "\n" + std::string(68, ' ') + "[-h|--help]\n" +
+                  std::string(68, ' ') + "x\n");
+
+    // Control bits shape the items.
+    EXPECT_EQ(usage_of("epoch_clip", epoch_clip_optv, "t", Options::single_dash_long),
+              "usage: epoch_clip [-help] [-epoch] t\n");
+
+    // An item longer than any buffer-sized limit is printed whole on its own
+    // continuation line.
+    const std::string long_decl = "f:" + std::string(300, 'n') + " " + std::string(100, 'v');
+    const char* const long_optv[] = {"h|help", long_decl.c_str(), nullptr};
+    const std::string item = "[-f|--" + std::string(300, 'n') + " " + std::string(100, 'v') + "]";
+    EXPECT_EQ(usage_of("prog", long_optv, "x"),
+              "usage: prog [-h|--help]\n" + std::string(12, ' ') + item + "\n" +
+                  std::string(12, ' ') + "x\n");
+}
+
+}  // namespace
