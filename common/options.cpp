@@ -142,6 +142,8 @@ void OptIstreamIter::fill()
             return;
         const char* start = line + std::strspn(line, WHITESPACE);
         if (*start != '\0' && *start != '#') {
+            // The tokenizer copies the line; it is never rewound, so its
+            // pointer to this buffer is never used after the return.
             tok_iter.reset(new OptStrTokIter(start, nullptr));
             return;
         }
