@@ -1,0 +1,272 @@
+// route_file_maker: reads longitude/latitude pairs from standard input and
+// writes a mission-argument file for the goto_list behaviour, to standard
+// output or, with -f N, to the file goto_lNN.ma.
+
+#include "kel_time.h"
+#include "ma_file_helper.h"
+#include "options.h"
+#include "quendle_navigation.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using quendle_mission_arguments::ma_file_helper;
+
+namespace {
+
+const char* const optv[] = {"h|help", "l|loop", "t|traverse", "f?file N", nullptr};
+
+const char* const program_version = "ver 2.0";
+
+const std::string usage_str_tail =
+    std::string("Reads longitude/latitude pairs from stdin.\n"
+                "Writes a *.ma file suitable for the goto_list behavior.\n"
+                "-f causes file to be written to goto_l<N>, otherwise writes to stdout.\n") +
+    program_version + "\n";
+
+const char* const waypoint_section_name = "waypoints";
+
+void print_usage(const Options& opts)
+{
+    opts.usage(std::cerr, usage_str_tail.c_str());
+}
+
+void print_error(const char* message, const char* detail = "")
+{
+    std::cerr << message << detail << std::endl;
+}
+
+// The leading decimal integer of text, 0 when it has none, as atoi reads it.
+// A number beyond the range of int is held at the nearest limit, where it
+// stays outside the file numbers, instead of being wrapped into them.
+int file_number_of(const char* text)
+{
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// The output file of -f.  It is opened before the input is read, so that a
+// name that cannot be written is reported at once, but it is emptied only
+// once there is a file to write: a run that fails leaves an existing file as
+// it was and removes a file that it created itself.
+class output_file_claim {
+public:
+    output_file_claim() = default;
+    output_file_claim(const output_file_claim&) = delete;
+    output_file_claim& operator=(const output_file_claim&) = delete;
+    ~output_file_claim()
+    {
+        if (_created && !_kept)
+            std::remove(_name);
+    }
+
+    // Opens the file for writing without emptying it; false on failure.
+    bool claim(const char* name)
+    {
+        int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        _created = fd >= 0;
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(name, O_WRONLY);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        _name = name;
+        return true;
+    }
+
+    // Opens file on the claimed file, emptied; false on failure.
+    bool open(std::ofstream& file) const
+    {
+        file.open(_name, std::ios::out | std::ios::trunc);
+        return file.is_open();
+    }
+
+    // The file was written: keep it.
+    void keep() { _kept = true; }
+
+private:
+    const char* _name = nullptr;
+    bool _created = false;
+    bool _kept = false;
+};
+
+enum class read_status { number, end_of_input, not_a_number };
+
+read_status read_number(std::istream& in, double& x)
+{
+    if ((in >> std::ws).peek() == std::istream::traits_type::eof())
+        return read_status::end_of_input;
+    return in >> x ? read_status::number : read_status::not_a_number;
+}
+
+template <typename Value>
+bool refuse_waypoint(int wpt, const char* coordinate, const Value& value)
+{
+    std::cerr << ":( wpt#" << wpt << " Bad " << coordinate << ": " << value << std::endl;
+    return false;
+}
+
+// Reads longitude/latitude pairs until the input ends; a longitude without
+// its latitude at the end is dropped.  Returns false after the message for
+// the first pair that is not legal or not made of numbers.
+bool read_waypoints(std::istream& in, std::vector<double>& lons, std::vector<double>& lats)
+{
+    for (int wpt = 0;; ++wpt) {
+        double longitude, latitude;
+        const read_status longitude_read = read_number(in, longitude);
+        if (longitude_read == read_status::end_of_input)
+            return true;
+        if (longitude_read == read_status::not_a_number)
+            return refuse_waypoint(wpt, "longitude", "not a number");
+        const read_status latitude_read = read_number(in, latitude);
+        if (latitude_read == read_status::end_of_input)
+            return true;
+        if (latitude_read == read_status::not_a_number)
+            return refuse_waypoint(wpt, "latitude", "not a number");
+        if (!quendle_navigation::is_longitude_legal(longitude))
+            return refuse_waypoint(wpt, "longitude", longitude);
+        if (!quendle_navigation::is_latitude_legal(latitude))
+            return refuse_waypoint(wpt, "latitude", latitude);
+        lons.push_back(longitude);
+        lats.push_back(latitude);
+    }
+}
+
+void write_comment_line(const ma_file_helper& ma, bool writing_to_file, std::ostream& o)
+{
+    o << ma.comment_char() << " ";
+    if (writing_to_file)
+        o << ma.filename() << " ";
+    o << " Written by route_file_maker " << program_version << " on "
+      << kel_time::gmt_time_as_str() << std::endl;
+}
+
+void write_behavior_arguments(const ma_file_helper& ma, bool looping, int number_of_waypoints,
+                              std::ostream& o)
+{
+    ma.write_start_barg_section(o);
+    ma.write_barg("num_legs_to_run", "nodim", looping ? -1 : -2, o,
+                  looping ? "loop" : "traverse");
+    ma.write_barg("start_when", "enum", 0, o, "BAW_IMMEDIATELY");
+    ma.write_barg("list_stop_when", "enum", 7, o, "BAW_WHEN_WPT_DIST");
+    ma.write_barg("initial_wpt", "enum", -2, o, "closest");
+    ma.write_barg("num_waypoints", "nodim", number_of_waypoints, o, nullptr);
+    ma.write_end_barg_section(o);
+}
+
+void write_waypoints(const ma_file_helper& ma, const std::vector<double>& lons,
+                     const std::vector<double>& lats, std::ostream& o)
+{
+    ma.write_start_section(waypoint_section_name, o);
+    o.precision(4);
+    o.setf(std::ios::fixed | std::ios::right | std::ios::showpoint);
+    for (std::vector<double>::size_type wpt = 0; wpt < lons.size(); ++wpt)
+        o << lons[wpt] << "   " << lats[wpt] << std::endl;
+    ma.write_end_section(waypoint_section_name, o);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    bool looping = true;
+    bool writing_to_file = false;
+    int file_number = 0;
+    // An empty argument vector still gets a name for the messages.
+    const int num_args = argc > 0 ? argc - 1 : 0;
+    Options opts(argc > 0 ? argv[0] : "route_file_maker", optv);
+    OptArgvIter iter(num_args, argv + (argc - num_args));
+    int optchar;
+    const char* optarg = nullptr;
+    bool cmd_line_error = false;
+
+    while ((optchar = opts(iter, optarg)) != 0) {
+        switch (optchar) {
+        case 'h':
+            print_usage(opts);
+            return 0;
+        case 'l':
+            looping = true;
+            break;
+        case 't':
+            looping = false;
+            break;
+        case 'f':
+            writing_to_file = true;
+            if (optarg != nullptr)
+                file_number = file_number_of(optarg);
+            break;
+        default:
+            cmd_line_error = true;
+        }
+    }
+    if (iter.index() != num_args) {
+        cmd_line_error = true;
+        print_error(":( Extra stuff on the command line");
+    }
+    const ma_file_helper ma("goto_list", file_number);
+    if (!ma.is_filename_legal()) {
+        cmd_line_error = true;
+        print_error(":( Bad filename, probably bad file_number");
+    }
+    if (cmd_line_error) {
+        print_error(":( Error!");
+        print_usage(opts);
+        return 1;
+    }
+
+    output_file_claim claim;
+    if (writing_to_file && !claim.claim(ma.filename())) {
+        print_error("Error opening output file: ", ma.filename());
+        return 1;
+    }
+    std::vector<double> lons, lats;
+    if (!read_waypoints(std::cin, lons, lats))
+        return 1;
+    // std::cin reads through the C stream, which alone records a read error.
+    if (std::ferror(stdin)) {
+        print_error("Error reading standard input");
+        return 1;
+    }
+    const int number_of_waypoints = static_cast<int>(lons.size());
+
+    std::ofstream output_file;
+    if (writing_to_file && !claim.open(output_file)) {
+        print_error("Error opening output file: ", ma.filename());
+        return 1;
+    }
+    std::ostream& o = writing_to_file ? output_file : std::cout;
+    if (ma.write_header(o)) {
+        print_error(":( Error from write_header");
+        return 1;
+    }
+    write_comment_line(ma, writing_to_file, o);
+    write_behavior_arguments(ma, looping, number_of_waypoints, o);
+    write_waypoints(ma, lons, lats, o);
+    ma.write_trailer(o);
+
+    if (writing_to_file)
+        output_file.close();
+    if (!o) {
+        if (writing_to_file)
+            print_error("Error writing output file: ", ma.filename());
+        else
+            print_error("Error writing standard output");
+        return 1;
+    }
+    claim.keep();
+    return 0;
+}
