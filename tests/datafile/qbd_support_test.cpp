@@ -1,4 +1,4 @@
-#include "flush_counting_buf.h"
+#include "datafile_test_helpers.h"
 #include "qbd_error.h"
 #include "qbd_reqd_header.h"
 #include "qbd_support.h"
@@ -36,17 +36,6 @@ struct reqd_probe : qbd_reqd_header {
     int version() const { return encoding_ver; }
     int tags() const { return num_ascii_tags; }
 };
-
-// The message of the qbd_error that action throws, or "" when it throws none.
-std::string error_of(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const qbd_error& e) {
-        return e.get_err_msg();
-    }
-    return "";
-}
 
 const char* const asc_label = "QBD_ASC(quendle_binary_data_ascii)file";
 

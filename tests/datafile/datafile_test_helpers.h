@@ -1,9 +1,23 @@
-#ifndef FLUSH_COUNTING_BUF_H
-#define FLUSH_COUNTING_BUF_H
+#ifndef DATAFILE_TEST_HELPERS_H
+#define DATAFILE_TEST_HELPERS_H
 
+#include "qbd_error.h"
+
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
+
+// The message of the qbd_error that action throws, or "" when it throws none.
+inline std::string error_of(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const quendle_binary_data::qbd_error& e) {
+        return e.get_err_msg();
+    }
+    return "";
+}
 
 // A string buffer that notes the length of its text at every flush.
 struct flush_recording_buf : std::stringbuf {

@@ -1,0 +1,98 @@
+#ifndef QBD_ASC_HEADER_H
+#define QBD_ASC_HEADER_H
+
+#include "qbd_reqd_header.h"
+#include "qbd_sensor_info.h"
+
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quendle_binary_data {
+
+// The header of an ASCII data file: twelve required key/value lines, the
+// optional ones the tag count announces, and three label lines (names,
+// units, byte widths) with one item per column.  A header read from a
+// stream keeps a reference to it; the rows are read from the same stream.
+class qbd_asc_header : public qbd_reqd_header {
+public:
+    bool all_sensors;
+    std::string filename;  // fields separated by '-'
+    std::string the8x3_filename;
+    std::string filename_extension;
+    std::string filename_label;
+    std::string mission_name;
+    std::string fileopen_time;
+    std::vector<std::string> segment_filenames;
+    int sensors_per_cycle;
+    int num_label_lines;
+    std::vector<qbd_sensor_info> sensor_list;  // one entry per column
+
+private:
+    std::map<std::string, std::string> optional_keys;  // keys keep their colon
+    bool output_optional_keys;
+
+public:
+    // Reads a header from ins.  A required line that is wrong, a negative
+    // column count or input that ends before the label lines are complete
+    // throws qbd_error.
+    explicit qbd_asc_header(std::istream& ins);
+    // A copy of ahdr whose filename gets '-' and addto_filename_str appended
+    // when that is not null.
+    qbd_asc_header(const qbd_asc_header& ahdr, const char* addto_filename_str = nullptr);
+    ~qbd_asc_header();
+
+    void write_header(std::ostream& outs) const;
+    // Keeps the columns whose flag is true.
+    void filter_sensors(const std::vector<bool>& pass_through_mask);
+    void put_output_optional_keys(bool flag) { output_optional_keys = flag; }
+    bool hasOptionalKeys() const { return !optional_keys.empty(); }
+
+    int num_label_lines_value() const { return 3; }
+    // The separator after every label-line item and every row value.
+    char fill_char() const { return ' '; }
+
+    void addto_filename(const char* str);
+
+private:
+    const char* qbd_label_key() const { return "qbd_label:"; }
+    const char* encoding_ver_key() const { return "encoding_ver:"; }
+    const char* num_ascii_tags_key() const { return "num_ascii_tags:"; }
+    const char* all_sensors_key() const { return "all_sensors:"; }
+    const char* filename_key() const { return "filename:"; }
+    const char* the8x3_filename_key() const { return "the8x3_filename:"; }
+    const char* filename_extension_key() const { return "filename_extension:"; }
+    const char* filename_label_key() const { return "filename_label:"; }
+    const char* mission_name_key() const { return "mission_name:"; }
+    const char* fileopen_time_key() const { return "fileopen_time:"; }
+    const char* sensors_per_cycle_key() const { return "sensors_per_cycle:"; }
+    const char* num_label_lines_key() const { return "num_label_lines:"; }
+    const char* num_segments_key() const { return "num_segments:"; }
+    const char* qba_label_value() const { return "QBD_ASC(quendle_binary_data_ascii)file"; }
+    int encoding_ver_value() const { return 2; }
+    int num_ascii_required_tags_value() const { return 12; }
+    char full_filename_field_separator() const { return '-'; }
+    std::string num_segments_key_initial_value() const { return "0"; }
+    std::string segment_filename_prefix() const { return "segment_filename_"; }
+
+    void read_optional_keys(int number_of_keys, std::istream& input_stream);
+    // "segment_filename_" + the value of "num_segments:" + ":".
+    std::string make_segment_filename_key();
+    // Adds 1 to the decimal value of an optional key.
+    void increment_key(const std::string& key);
+    // The key without its colon.
+    std::string strip_key_formating(const std::string& key) const;
+
+protected:
+    // Adds one segment file name under the next segment key and counts it.
+    void merge_segment_filename(const std::string& segment_filename);
+};
+
+// Writes hdr to outs.
+std::ostream& operator<<(std::ostream& outs, const qbd_asc_header& hdr);
+
+}  // namespace quendle_binary_data
+
+#endif
