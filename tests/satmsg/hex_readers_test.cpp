@@ -20,21 +20,18 @@ constexpr unsigned char untouched = 0xA5;
 // reader's help lines kept off the test log.
 class HexReader : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        if (!path_.empty())
-            std::remove(path_.c_str());
-    }
-
     void feed(const std::string& text)
     {
-        std::string templ = ::testing::TempDir() + "satmsg_stdin_XXXXXX";
-        int fd = mkstemp(&templ[0]);
+        std::string path = ::testing::TempDir() + "satmsg_stdin_XXXXXX";
+        int fd = mkstemp(&path[0]);
         ASSERT_NE(fd, -1);
-        path_ = templ;
-        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         close(fd);
-        ASSERT_NE(std::freopen(path_.c_str(), "rb", stdin), nullptr);
+        bool reopened = written && std::freopen(path.c_str(), "rb", stdin) != nullptr;
+        // Unlinked at once: standard input keeps it open and no file is left.
+        std::remove(path.c_str());
+        ASSERT_TRUE(written);
+        ASSERT_TRUE(reopened);
         for (unsigned char& b : buffer_)
             b = untouched;
     }
@@ -62,9 +59,6 @@ protected:
     }
 
     unsigned char buffer_[buffer_room];
-
-private:
-    std::string path_;
 };
 
 struct BytesCase {
