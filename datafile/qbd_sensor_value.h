@@ -1,0 +1,62 @@
+#ifndef QBD_SENSOR_VALUE_H
+#define QBD_SENSOR_VALUE_H
+
+#include "qbd_support.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+namespace quendle_binary_data {
+
+// Which member of a value's union was stored last.
+enum qbd_sensor_value_type : std::int32_t {
+    has_not_been_set = 0,
+    isa_int = 1,
+    isa_float = 2,
+    isa_double = 3,
+};
+
+// One typed value with a validity flag.  Clearing the flag keeps the type and
+// the number: an invalid value still carries the last number stored in it.
+class qbd_sensor_value : private qbd_support {
+    bool __is_valid;
+    qbd_sensor_value_type _data_type;
+    union {
+        std::int32_t ivalue;
+        float fvalue;
+        double dvalue;
+    } _data;
+
+public:
+    qbd_sensor_value();
+
+    bool is_valid() const { return __is_valid; }
+    // The type tests and getters look at the type only, never at the flag.
+    bool is_int() const { return _data_type == isa_int; }
+    int get_int() const;
+    bool is_float() const { return _data_type == isa_float; }
+    float get_float() const;
+    bool is_double() const { return _data_type == isa_double; }
+    double get_double() const;
+
+    // Clears the flag only.
+    void reset() { __is_valid = false; }
+    void validate(qbd_sensor_value_type svt)
+    {
+        _data_type = svt;
+        validate();
+    }
+    void validate() { __is_valid = true; }
+
+    // Stores the value of one token of an ASCII row: "NaN" is missing,
+    // anything else must be exactly one number.  Returns the number, or
+    // positive infinity when the value is invalid.
+    double read_asc_double(const std::string& str);
+    // The same for the next token of ins (white space skipped).
+    double read_asc_double(std::istream& ins);
+};
+
+}  // namespace quendle_binary_data
+
+#endif

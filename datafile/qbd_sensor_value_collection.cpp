@@ -1,0 +1,145 @@
+#include "qbd_sensor_value_collection.h"
+
+#include "qbd_error.h"
+
+#include <algorithm>
+
+namespace quendle_binary_data {
+
+namespace {
+
+const char* const white_space = " \t\n\v\f\r";
+const int double_precision = 15;
+
+}  // namespace
+
+qbd_sensor_value_collection::qbd_sensor_value_collection(const qbd_asc_header& hdr)
+    : std::vector<qbd_sensor_value>(hdr.sensors_per_cycle),
+      sensors_per_cycle(hdr.sensors_per_cycle)
+{
+    reset();
+}
+
+void qbd_sensor_value_collection::reset()
+{
+    for (qbd_sensor_value& value : *this)
+        value.reset();
+}
+
+bool qbd_sensor_value_collection::read_asc(std::istream& ins)
+{
+    return qbd_errors_only([&] {
+        for (int i = 0; i < sensors_per_cycle; ++i)
+            (*this)[i].read_asc_double(ins);
+        return !(ins.eof() || ins.fail());
+    });
+}
+
+bool qbd_sensor_value_collection::read_asc(std::string& str)
+{
+    return qbd_errors_only([&] {
+        bool any_invalid = false;
+        std::string token;
+        std::string::size_type pos = 0;
+        for (int i = 0; i < sensors_per_cycle; ++i) {
+            const std::string::size_type start =
+                std::min(str.find_first_not_of(white_space, pos), str.size());
+            pos = std::min(str.find_first_of(white_space, start), str.size());
+            token.assign(str, start, pos - start);
+            (*this)[i].read_asc_double(token);
+            any_invalid = any_invalid || !(*this)[i].is_valid();
+        }
+        str.erase(0, pos);
+        return any_invalid;
+    });
+}
+
+void qbd_sensor_value_collection::write_asc(const qbd_asc_header& ahdr, std::ostream& outs) const
+{
+    for (int i = 0; i < sensors_per_cycle; ++i) {
+        write_value((*this)[i], outs);
+        outs << ahdr.fill_char();
+    }
+    outs << std::endl;
+}
+
+void qbd_sensor_value_collection::write_value(const qbd_sensor_value& value,
+                                              std::ostream& outs) const
+{
+    if (!value.is_valid()) {
+        outs << invalid_sensor_str();
+    } else if (value.is_int()) {
+        outs << value.get_int();
+    } else if (value.is_float()) {
+        outs << value.get_float();
+    } else if (value.is_double()) {
+        const std::streamsize previous = outs.precision(double_precision);
+        outs << value.get_double();
+        outs.precision(previous);
+    } else {
+        throw qbd_error("qbd_sensor_value_collection::write_asc() software error");
+    }
+}
+
+int qbd_sensor_value_collection::column_of(const std::vector<qbd_sensor_info>& sensor_list,
+                                           const std::string& sensor_name) const
+{
+    for (int i = 0; i < sensors_per_cycle && static_cast<std::size_t>(i) < sensor_list.size();
+         ++i)
+        if (sensor_list[i].name == sensor_name)
+            return i;
+    return -1;
+}
+
+double qbd_sensor_value_collection::lookup_as_double(
+    const std::vector<qbd_sensor_info>& sensor_list, std::string sensor_name) const
+{
+    return qbd_errors_only([&]() -> double {
+        const int i = column_of(sensor_list, sensor_name);
+        if (i < 0)
+            throw qbd_error("lookup_as_double(): Unknown sensor: ", sensor_name.c_str());
+        const qbd_sensor_value& value = (*this)[i];
+        if (value.is_double())
+            return value.get_double();
+        if (value.is_float())
+            return value.get_float();
+        if (value.is_int())
+            return value.get_int();
+        throw qbd_error("lookup_as_double(): Unknown sensor_value type: ",
+                        sensor_list[i].name.c_str());
+    });
+}
+
+qbd_sensor_value& qbd_sensor_value_collection::lookup(
+    const std::vector<qbd_sensor_info>& sensor_list, std::string sensor_name)
+{
+    return qbd_errors_only([&]() -> qbd_sensor_value& {
+        const int i = column_of(sensor_list, sensor_name);
+        if (i < 0)
+            throw qbd_error("lookup(): Unknown sensor: ", sensor_name.c_str());
+        return (*this)[i];
+    });
+}
+
+bool qbd_sensor_value_collection::is_valid(const std::vector<qbd_sensor_info>& sensor_list,
+                                           std::string sensor_name) const
+{
+    return qbd_errors_only([&] {
+        const int i = column_of(sensor_list, sensor_name);
+        if (i < 0)
+            throw qbd_error("is_valid(): Unknown sensor: ", sensor_name.c_str());
+        return (*this)[i].is_valid();
+    });
+}
+
+void qbd_sensor_value_collection::filter_data(qbd_sensor_value_collection& filtered_data_collection,
+                                              const std::vector<bool>& pass_through_mask) const
+{
+    filtered_data_collection.clear();
+    for (int i = 0; i < sensors_per_cycle; ++i)
+        if (static_cast<std::size_t>(i) < pass_through_mask.size() && pass_through_mask[i])
+            filtered_data_collection.push_back((*this)[i]);
+    filtered_data_collection.sensors_per_cycle = static_cast<int>(filtered_data_collection.size());
+}
+
+}  // namespace quendle_binary_data

@@ -1,0 +1,59 @@
+#ifndef QBD_SENSOR_VALUE_COLLECTION_H
+#define QBD_SENSOR_VALUE_COLLECTION_H
+
+#include "qbd_asc_header.h"
+#include "qbd_sensor_info.h"
+#include "qbd_sensor_value.h"
+#include "qbd_support.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quendle_binary_data {
+
+// One row of a data file: slot i holds the value of column i of the header
+// the row was sized from.  The row keeps no reference to that header; the
+// lookups take its sensor list instead.  One row is reused for every row of
+// an input.
+class qbd_sensor_value_collection : public std::vector<qbd_sensor_value>, private qbd_support {
+public:
+    int sensors_per_cycle;
+
+    explicit qbd_sensor_value_collection(const qbd_asc_header& hdr);
+
+    // Marks every slot invalid.
+    void reset();
+    // Reads the next sensors_per_cycle tokens, wherever the line breaks fall.
+    // True while the stream has neither reached its end nor failed: the row
+    // during which the input ends is not to be used.
+    bool read_asc(std::istream& ins);
+    // Reads one row from the front of str and removes what it read.  True
+    // when at least one value of the row is invalid.
+    bool read_asc(std::string& str);
+    // Writes the row as one line: every value followed by the header's
+    // fill character, "NaN" for a missing value.
+    void write_asc(const qbd_asc_header& ahdr, std::ostream& outs) const;
+
+    // The named column's number, whether valid or not.
+    double lookup_as_double(const std::vector<qbd_sensor_info>& sensor_list,
+                            std::string sensor_name) const;
+    qbd_sensor_value& lookup(const std::vector<qbd_sensor_info>& sensor_list,
+                             std::string sensor_name);
+    // Copies the slots whose mask entry is true into filtered_data_collection.
+    void filter_data(qbd_sensor_value_collection& filtered_data_collection,
+                     const std::vector<bool>& pass_through_mask) const;
+    bool is_valid(const std::vector<qbd_sensor_info>& sensor_list,
+                  std::string sensor_name) const;
+
+private:
+    // The first column of that name, or -1.
+    int column_of(const std::vector<qbd_sensor_info>& sensor_list,
+                  const std::string& sensor_name) const;
+    void write_value(const qbd_sensor_value& value, std::ostream& outs) const;
+};
+
+}  // namespace quendle_binary_data
+
+#endif
