@@ -1,7 +1,9 @@
 #ifndef QBD_SENSOR_VALUE_H
 #define QBD_SENSOR_VALUE_H
 
+#include "qbd_sensor_info.h"
 #include "qbd_support.h"
+#include "qbd_swab.h"
 
 #include <cstdint>
 #include <istream>
@@ -49,12 +51,40 @@ public:
     }
     void validate() { __is_valid = true; }
 
+    // Reads one big-endian value of info's width from a binary data cycle.
+    // Returns the value's validity: a value cut short by the end of the
+    // input is invalid.
+    bool read_sensor_value(std::istream& ins, const qbd_sensor_info& info,
+                           const qbd_swab& swab_info);
+
     // Stores the value of one token of an ASCII row: "NaN" is missing,
     // anything else must be exactly one number.  Returns the number, or
     // positive infinity when the value is invalid.
     double read_asc_double(const std::string& str);
     // The same for the next token of ins (white space skipped).
     double read_asc_double(std::istream& ins);
+
+private:
+    // Most significant byte first; a byte past the end of input reads as
+    // 0xFF and leaves the stream at its end.  Widths 1 and 2, signed.
+    int read_binary_int(std::istream& ins, int bytes_to_read);
+    // The bytes read fill the value from its most significant byte down.
+    float read_binary_float(std::istream& ins, int bytes_to_read);
+    double read_binary_double(std::istream& ins, int bytes_to_read);
+
+public:
+    // Each reads one sample value of the check cycle and throws unless it
+    // equals known.
+    void figure_swab(std::istream& ins, unsigned char known, const qbd_swab& info);
+    void figure_swab(std::istream& ins, int known, const qbd_swab& info);
+    void figure_swab(std::istream& ins, float known, const qbd_swab& info);
+    void figure_swab(std::istream& ins, double known, const qbd_swab& info);
+
+private:
+    // Values are always big-endian: nothing to swap.
+    void swab_int(const qbd_swab&) {}
+    void swab_float(const qbd_swab&) {}
+    void swab_double(const qbd_swab&) {}
 };
 
 }  // namespace quendle_binary_data

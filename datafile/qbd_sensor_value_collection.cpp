@@ -1,8 +1,11 @@
 #include "qbd_sensor_value_collection.h"
 
 #include "qbd_error.h"
+#include "qbd_header.h"
+#include "qbd_sensor_cycle_state.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace quendle_binary_data {
 
@@ -12,6 +15,13 @@ const char* const white_space = " \t\n\v\f\r";
 const int double_precision = 15;
 
 }  // namespace
+
+qbd_sensor_value_collection::qbd_sensor_value_collection(const qbd_header& hdr)
+    : std::vector<qbd_sensor_value>(std::max(0, hdr.sensors_per_cycle)),
+      sensors_per_cycle(hdr.sensors_per_cycle)
+{
+    reset();
+}
 
 qbd_sensor_value_collection::qbd_sensor_value_collection(const qbd_asc_header& hdr)
     : std::vector<qbd_sensor_value>(hdr.sensors_per_cycle),
@@ -24,6 +34,53 @@ void qbd_sensor_value_collection::reset()
 {
     for (qbd_sensor_value& value : *this)
         value.reset();
+}
+
+bool qbd_sensor_value_collection::read_bin(const qbd_header& hdr, std::istream& ins,
+                                           bool all_sensors_must_be_present)
+{
+    return qbd_errors_only([&] {
+        check_cycle_layout(hdr);
+        if (read_cycle_tag(ins, 'd'))
+            return false;
+
+        qbd_sensor_cycle_state state(hdr);
+        ins >> state;
+        for (int k = 0; k < sensors_per_cycle; ++k) {
+            qbd_sensor_value& slot = (*this)[k];
+            const qbd_sensor_info& info = hdr.infile_sensor_list[k];
+            if (state.in_data_stream(k))
+                slot.read_sensor_value(ins, info, hdr.swab_info);
+            else if (all_sensors_must_be_present)
+                throw qbd_error("sensor ", info.name.c_str(),
+                                ": not in input file (initial line missing?)");
+            else if (state.updated_with_same_value(k))
+                slot.validate();
+            else if (!hdr.are_filling())
+                slot.reset();
+        }
+        return !ins.eof();
+    });
+}
+
+// A cycle can be read only when the header describes every sensor of the row:
+// the header itself never compares sensors_per_cycle with its sensor lines.
+void qbd_sensor_value_collection::check_cycle_layout(const qbd_header& hdr) const
+{
+    const int described = static_cast<int>(hdr.infile_sensor_list.size());
+    if (hdr.sensors_per_cycle < 0 || hdr.sensors_per_cycle > described) {
+        std::ostringstream msg;
+        msg << "sensors_per_cycle does not fit the in-file sensor list" << expect_str() << "0 to "
+            << described << got_str() << hdr.sensors_per_cycle;
+        throw qbd_error(msg);
+    }
+    if (sensors_per_cycle != hdr.sensors_per_cycle ||
+        size() != static_cast<std::size_t>(sensors_per_cycle)) {
+        std::ostringstream msg;
+        msg << "qbd_sensor_value_collection::read_bin() software error: row size"
+            << expect_str() << hdr.sensors_per_cycle << got_str() << sensors_per_cycle;
+        throw qbd_error(msg);
+    }
 }
 
 bool qbd_sensor_value_collection::read_asc(std::istream& ins)

@@ -13,6 +13,8 @@
 
 namespace quendle_binary_data {
 
+class qbd_header;
+
 // One row of a data file: slot i holds the value of column i of the header
 // the row was sized from.  The row keeps no reference to that header; the
 // lookups take its sensor list instead.  One row is reused for every row of
@@ -21,10 +23,17 @@ class qbd_sensor_value_collection : public std::vector<qbd_sensor_value>, privat
 public:
     int sensors_per_cycle;
 
+    // Sized from a binary header; every slot invalid.
+    explicit qbd_sensor_value_collection(const qbd_header& hdr);
     explicit qbd_sensor_value_collection(const qbd_asc_header& hdr);
 
     // Marks every slot invalid.
     void reset();
+    // Reads one binary data cycle from ins, which stands at its tag.  True
+    // when a whole cycle was read; false at the end mark 'X', at the end of
+    // input, or when the input ended inside the cycle.  With
+    // all_sensors_must_be_present every sensor must bring a new value.
+    bool read_bin(const qbd_header& hdr, std::istream& ins, bool all_sensors_must_be_present);
     // Reads the next sensors_per_cycle tokens, wherever the line breaks fall.
     // True while the stream has neither reached its end nor failed: the row
     // during which the input ends is not to be used.
@@ -48,6 +57,7 @@ public:
                   std::string sensor_name) const;
 
 private:
+    void check_cycle_layout(const qbd_header& hdr) const;
     // The first column of that name, or -1.
     int column_of(const std::vector<qbd_sensor_info>& sensor_list,
                   const std::string& sensor_name) const;
