@@ -1,0 +1,43 @@
+#include "input_vector.h"
+
+#include "qbd_error.h"
+
+#include <algorithm>
+#include <fstream>
+
+InputVector::InputVector() = default;
+
+InputVector::~InputVector() = default;
+
+void InputVector::push_back_file(const std::string& filename)
+{
+    const char* const cannot_open = "Could not open item file";
+    std::ifstream items(filename);
+    if (!items)
+        throw quendle_binary_data::qbd_error(cannot_open);
+    const size_type words_before = size();
+    std::string word;
+    while (items >> word)
+        push_back(word);
+    // A file that opens but cannot be read (a directory, say) is refused
+    // too, and the list keeps only the words it held before the call.
+    if (items.bad()) {
+        resize(words_before);
+        throw quendle_binary_data::qbd_error(cannot_open);
+    }
+}
+
+void InputVector::write_items(std::ostream& output) const
+{
+    for (const std::string& word : *this)
+        output << word << std::endl;
+}
+
+std::vector<bool> InputVector::filter_mask(
+    const std::vector<quendle_binary_data::qbd_sensor_info>& sensor_list) const
+{
+    std::vector<bool> mask;
+    for (const quendle_binary_data::qbd_sensor_info& sensor : sensor_list)
+        mask.push_back(std::find(begin(), end(), sensor.name) != end());
+    return mask;
+}
