@@ -1,0 +1,52 @@
+#ifndef QBD_ASC_MERGED_HEADER_H
+#define QBD_ASC_MERGED_HEADER_H
+
+#include "qbd_asc_header.h"
+#include "qbd_sensor_value_collection.h"
+
+#include <memory>
+#include <ostream>
+
+namespace quendle_binary_data {
+
+// The merged header of a vehicle and a science ASCII data file, and the
+// producer of their merged rows.  Columns are the vehicle's followed by the
+// science file's; each call of read_and_merge_asc takes the earlier of the
+// two pending rows (both when their times are equal).  At most one row per
+// input is held, so the merge streams both files.
+//
+// Both input streams belong to the caller and must outlive this object.
+class qbd_asc_merged_header : public qbd_asc_header {
+public:
+    qbd_asc_merged_header(const qbd_asc_header& glider_header,
+                          const qbd_asc_header& science_header);
+
+    // It owns its output row.
+    qbd_asc_merged_header(const qbd_asc_merged_header&) = delete;
+    qbd_asc_merged_header& operator=(const qbd_asc_merged_header&) = delete;
+
+    // True when a merged row is ready for write_asc; false once both inputs
+    // are exhausted.
+    bool read_and_merge_asc();
+
+    // Writes the current merged row as one line.
+    void write_asc(std::ostream& outs) const;
+
+private:
+    void merge_segment_filenames();
+    void handle_duplicated_sensors();
+    bool pick_input_line_to_use(bool& use_glider_data, bool& use_science_data) const;
+    void sensor_copy_if_missing(const char* sci_sensorname, const char* gld_sensorname);
+
+    qbd_asc_header _glider_header;
+    qbd_asc_header _science_header;
+    qbd_sensor_value_collection _glider_data;
+    bool _glider_has_data;
+    qbd_sensor_value_collection _science_data;
+    bool _science_has_data;
+    std::unique_ptr<qbd_sensor_value_collection> _merged_data_ptr;
+};
+
+}  // namespace quendle_binary_data
+
+#endif

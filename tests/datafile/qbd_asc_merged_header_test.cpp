@@ -1,0 +1,358 @@
+#include "qbd_asc_header.h"
+#include "qbd_asc_merged_header.h"
+#include "qbd_error.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using quendle_binary_data::qbd_asc_header;
+using quendle_binary_data::qbd_asc_merged_header;
+using quendle_binary_data::qbd_error;
+
+// The merged header owns its output row: a copy would release it twice.
+static_assert(!std::is_copy_constructible<qbd_asc_merged_header>::value, "merged header must not be copyable");
+static_assert(!std::is_copy_assignable<qbd_asc_merged_header>::value, "merged header must not be assignable");
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// An ASCII data file: the twelve required lines (the tag count follows from
+// the optional lines), the optional lines, the three label lines and the rows.
+// Columns are given as names; units are "u<column>" and widths 4.
+std::string data_file(const std::string& filename, const Lines& optional_lines, const Lines& names,
+                      const Lines& rows)
+{
+    std::ostringstream out;
+    out << "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
+        << "encoding_ver: 2\n"
+        << "num_ascii_tags: " << 12 + optional_lines.size() << "\n"
+        << "all_sensors: 1\n"
+        << "filename: " << filename << "\n"
+        << "the8x3_filename: 00410000\n"
+        << "filename_extension: qbd\n"
+        << "filename_label: " << filename << "-qbd(00410000)\n"
+        << "mission_name: test.mi\n"
+        << "fileopen_time: Fri_Apr_10_12:00:00_2009\n"
+        << "sensors_per_cycle: " << names.size() << "\n"
+        << "num_label_lines: 3\n";
+    for (const std::string& line : optional_lines)
+        out << line << "\n";
+    for (const std::string& name : names)
+        out << name << " ";
+    out << "\n";
+    for (size_t i = 0; i < names.size(); ++i)
+        out << "u" << i << " ";
+    out << "\n";
+    for (size_t i = 0; i < names.size(); ++i)
+        out << "4 ";
+    out << "\n";
+    for (const std::string& row : rows)
+        out << row << "\n";
+    return out.str();
+}
+
+std::string data_file(const Lines& names, const Lines& rows)
+{
+    return data_file("f", {}, names, rows);
+}
+
+// Everything a merge produced: the written header, the column names, the
+// written rows, and the message of the error that ended it (if any).
+struct Merged {
+    std::string header;
+    Lines names;
+    Lines rows;
+    std::string error;
+};
+
+Merged merge(const std::string& glider_file, const std::string& science_file)
+{
+    std::istringstream glider_in(glider_file);
+    std::istringstream science_in(science_file);
+    Merged merged;
+    try {
+        qbd_asc_header glider_header(glider_in);
+        qbd_asc_header science_header(science_in);
+        qbd_asc_merged_header merged_header(glider_header, science_header);
+        std::ostringstream header_out;
+        merged_header.write_header(header_out);
+        merged.header = header_out.str();
+        for (const auto& info : merged_header.sensor_list)
+            merged.names.push_back(info.name);
+        while (merged_header.read_and_merge_asc()) {
+            std::ostringstream row_out;
+            merged_header.write_asc(row_out);
+            merged.rows.push_back(row_out.str());
+        }
+        EXPECT_FALSE(merged_header.read_and_merge_asc()) << "an ended merge must stay ended";
+    } catch (const qbd_error& err) {
+        merged.error = err.get_err_msg();
+    }
+    return merged;
+}
+
+const Lines glider_columns = {"m_present_time", "m_present_secs_into_mission", "m_depth"};
+const Lines science_columns = {"sci_m_present_time", "sci_m_present_secs_into_mission", "sci_water_temp"};
+const Lines glider_rows = {"10 100 1.5", "20 110 2.5", "30 120 3.5"};
+const Lines science_rows = {"15 105 11.25", "20 110 12.5"};
+
+TEST(MergedHeader, InterleavedTimesGiveOneRowPerDistinctTime)
+{
+    const Merged merged = merge(data_file("gld-2009-100-0-0", {"num_segments: 1", "segment_filename_0: gld-seg-0"},
+                                          glider_columns, glider_rows),
+                                data_file("sci-2009-100-0-0",
+                                          {"num_segments: 1", "segment_filename_0: sci-seg-0",
+                                           "sensor_list_crc: 1f2e3d4c"},
+                                          science_columns, science_rows));
+    EXPECT_EQ(merged.error, "");
+    EXPECT_EQ(merged.header,
+              "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
+              "encoding_ver: 2\n"
+              "num_ascii_tags: 15\n"
+              "all_sensors: 1\n"
+              "filename: gld-2009-100-0-0\n"
+              "the8x3_filename: 00410000\n"
+              "filename_extension: qbd\n"
+              "filename_label: gld-2009-100-0-0-qbd(00410000)\n"
+              "mission_name: test.mi\n"
+              "fileopen_time: Fri_Apr_10_12:00:00_2009\n"
+              "sensors_per_cycle: 6\n"
+              "num_label_lines: 3\n"
+              "num_segments: 2\n"
+              "segment_filename_0: gld-seg-0\n"
+              "segment_filename_1: sci-seg-0\n"
+              "m_present_time m_present_secs_into_mission m_depth "
+              "sci_m_present_time sci_m_present_secs_into_mission sci_water_temp \n"
+              "u0 u1 u2 u0 u1 u2 \n"
+              "4 4 4 4 4 4 \n");
+    EXPECT_EQ(merged.rows, (Lines{
+                               "10 100 1.5 NaN NaN NaN \n",
+                               "15 105 NaN 15 105 11.25 \n",
+                               "20 110 2.5 20 110 12.5 \n",
+                               "30 120 3.5 NaN NaN NaN \n",
+                           }));
+}
+
+struct RowCase {
+    const char* what;
+    Lines glider_rows;
+    Lines science_rows;
+    Lines expected;
+};
+
+// Vehicle columns m_present_time, a; science columns sci_m_present_time, b.
+// Neither file has the second clock pair, so its copy is skipped silently.
+const RowCase row_cases[] = {
+    {"a science file without rows", {"10 1", "20 2"}, {}, {"10 1 NaN NaN \n", "20 2 NaN NaN \n"}},
+    {"a vehicle file without rows gets the science clock", {}, {"15 7", "25 8"},
+     {"15 NaN 15 7 \n", "25 NaN 25 8 \n"}},
+    {"two files without rows", {}, {}, {}},
+    {"equal times give one row each", {"10 1", "20 2"}, {"10 7", "20 8"}, {"10 1 10 7 \n", "20 2 20 8 \n"}},
+    {"a NaN vehicle clock competes with the previous vehicle time",
+     {"10 1", "NaN 2", "30 3"},
+     {"12 7", "25 8"},
+     {"10 1 NaN NaN \n", "NaN 2 NaN NaN \n", "12 NaN 12 7 \n", "25 NaN 25 8 \n", "30 3 NaN NaN \n"}},
+    {"a NaN science clock competes with the previous science time",
+     {"10 1", "20 2"},
+     {"5 7", "NaN 8"},
+     {"5 NaN 5 7 \n", "NaN NaN NaN 8 \n", "10 1 NaN NaN \n", "20 2 NaN NaN \n"}},
+    {"a vehicle clock that does not convert comes after every science row",
+     {"10 1", "abc 2", "30 3"},
+     {"12 7", "25 8"},
+     {"10 1 NaN NaN \n", "12 NaN 12 7 \n", "25 NaN 25 8 \n", "NaN 2 NaN NaN \n", "30 3 NaN NaN \n"}},
+    {"not-a-number clocks on both sides form one row", {"nan 1"}, {"nan 7"}, {"nan 1 nan 7 \n"}},
+    {"a not-a-number clock on one side forms one row", {"nan 1", "20 2"}, {"5 7"},
+     {"nan 1 5 7 \n", "20 2 NaN NaN \n"}},
+    {"rows going back in time keep their file order", {"10 1", "5 2"}, {"7 9"},
+     {"7 NaN 7 9 \n", "10 1 NaN NaN \n", "5 2 NaN NaN \n"}},
+};
+
+TEST(MergedHeader, RowsComeInTimeOrder)
+{
+    for (const RowCase& c : row_cases) {
+        SCOPED_TRACE(c.what);
+        const Merged merged = merge(data_file({"m_present_time", "a"}, c.glider_rows),
+                                    data_file({"sci_m_present_time", "b"}, c.science_rows));
+        EXPECT_EQ(merged.error, "");
+        EXPECT_EQ(merged.rows, c.expected);
+    }
+}
+
+TEST(MergedHeader, SecondClockPairIsCopiedWhenBothFilesHaveIt)
+{
+    const Merged merged = merge(data_file(glider_columns, {}), data_file(science_columns, {"15 105 11.25"}));
+    EXPECT_EQ(merged.rows, Lines{"15 105 NaN 15 105 11.25 \n"});
+}
+
+TEST(MergedHeader, SecondClockPairMissingOnOneSideIsNoError)
+{
+    const Merged merged = merge(data_file({"m_present_time", "m_present_secs_into_mission"}, {}),
+                                data_file({"sci_m_present_time"}, {"15"}));
+    EXPECT_EQ(merged.error, "");
+    EXPECT_EQ(merged.rows, Lines{"15 NaN 15 \n"});
+}
+
+struct DuplicateCase {
+    const char* what;
+    Lines glider_names;
+    Lines science_names;
+    Lines expected_names;
+};
+
+const DuplicateCase duplicate_cases[] = {
+    {"a repeated plain name marks the science column",
+     {"m_present_time", "m_depth"}, {"sci_m_present_time", "m_depth"},
+     {"m_present_time", "m_depth", "sci_m_present_time", "sci_dup_m_depth"}},
+    {"a repeated science name marks the vehicle column",
+     {"m_present_time", "sci_water_temp"}, {"sci_m_present_time", "sci_water_temp"},
+     {"m_present_time", "gld_dup_sci_water_temp", "sci_m_present_time", "sci_water_temp"}},
+    {"only a leading sci_ counts as the science marker",
+     {"m_present_time", "xsci_a"}, {"sci_m_present_time", "xsci_a"},
+     {"m_present_time", "xsci_a", "sci_m_present_time", "sci_dup_xsci_a"}},
+    {"only the first of two vehicle columns is compared",
+     {"m_present_time", "x", "x"}, {"sci_m_present_time", "x"},
+     {"m_present_time", "x", "x", "sci_m_present_time", "sci_dup_x"}},
+    {"every one of two science columns is compared",
+     {"m_present_time", "x"}, {"sci_m_present_time", "x", "x"},
+     {"m_present_time", "x", "sci_m_present_time", "sci_dup_x", "sci_dup_x"}},
+    {"two science columns prefix a vehicle column once",
+     {"m_present_time", "sci_y"}, {"sci_m_present_time", "sci_y", "sci_y"},
+     {"m_present_time", "gld_dup_sci_y", "sci_m_present_time", "sci_y", "sci_y"}},
+    {"names that match nothing are kept",
+     {"m_present_time", "a"}, {"sci_m_present_time", "A"},
+     {"m_present_time", "a", "sci_m_present_time", "A"}},
+};
+
+TEST(MergedHeader, DuplicatedNamesGetPrefixes)
+{
+    for (const DuplicateCase& c : duplicate_cases) {
+        SCOPED_TRACE(c.what);
+        const Merged merged = merge(data_file(c.glider_names, {}), data_file(c.science_names, {}));
+        EXPECT_EQ(merged.error, "");
+        EXPECT_EQ(merged.names, c.expected_names);
+    }
+}
+
+TEST(MergedHeader, ClockCopyFindsScienceClockWhenVehicleHasOneToo)
+{
+    // The vehicle's own sci_m_present_time becomes gld_dup_sci_m_present_time,
+    // so a science-only row takes its clock from the science column.  The
+    // times are compared under the names as read.
+    const Merged merged = merge(data_file({"m_present_time", "sci_m_present_time"}, {"10 99"}),
+                                data_file({"sci_m_present_time"}, {"15"}));
+    EXPECT_EQ(merged.error, "");
+    EXPECT_EQ(merged.names, (Lines{"m_present_time", "gld_dup_sci_m_present_time", "sci_m_present_time"}));
+    EXPECT_EQ(merged.rows, (Lines{"10 99 NaN \n", "15 NaN 15 \n"}));
+}
+
+struct SegmentCase {
+    const char* what;
+    Lines glider_optional;
+    Lines science_optional;
+    std::string expected_tags_and_keys;
+};
+
+// The header lines from "num_ascii_tags:" and from "num_label_lines:" on, up
+// to the label lines.
+std::string tags_and_optional_lines(const std::string& header)
+{
+    const size_t tags = header.find("num_ascii_tags:");
+    const size_t tags_end = header.find('\n', tags) + 1;
+    const size_t optional = header.find("num_label_lines: 3\n") + 19;
+    const size_t labels = header.find("m_present_time ");
+    return header.substr(tags, tags_end - tags) + header.substr(optional, labels - optional);
+}
+
+const SegmentCase segment_cases[] = {
+    {"a name the vehicle lists already is not added",
+     {"num_segments: 2", "segment_filename_0: a", "segment_filename_1: b"},
+     {"num_segments: 1", "segment_filename_0: b"},
+     "num_ascii_tags: 15\nnum_segments: 2\nsegment_filename_0: a\nsegment_filename_1: b\n"},
+    {"a name the science file repeats is added once, in science order",
+     {"num_segments: 1", "segment_filename_0: a"},
+     {"num_segments: 4", "segment_filename_0: c", "segment_filename_1: c", "segment_filename_2: a",
+      "segment_filename_3: d"},
+     "num_ascii_tags: 16\nnum_segments: 3\nsegment_filename_0: a\nsegment_filename_1: c\n"
+     "segment_filename_2: d\n"},
+    {"other science keys are not carried over",
+     {"num_segments: 0"},
+     {"sensor_list_crc: 1f2e3d4c", "extra_key: 7"},
+     "num_ascii_tags: 13\nnum_segments: 0\n"},
+    {"no segment names on either side need no num_segments key", {}, {}, "num_ascii_tags: 12\n"},
+};
+
+TEST(MergedHeader, ScienceSegmentNamesAreMerged)
+{
+    for (const SegmentCase& c : segment_cases) {
+        SCOPED_TRACE(c.what);
+        const Merged merged = merge(data_file("gld", c.glider_optional, {"m_present_time"}, {}),
+                                    data_file("sci", c.science_optional, {"sci_m_present_time"}, {}));
+        EXPECT_EQ(merged.error, "");
+        EXPECT_EQ(tags_and_optional_lines(merged.header), c.expected_tags_and_keys);
+    }
+}
+
+struct ErrorCase {
+    const char* what;
+    std::string glider_file;
+    std::string science_file;
+    std::string expected_error;
+    Lines rows_before;
+};
+
+const ErrorCase error_cases[] = {
+    {"science segment names and no num_segments in the vehicle header",
+     data_file("gld", {}, {"m_present_time"}, {"10"}),
+     data_file("sci", {"num_segments: 1", "segment_filename_0: s"}, {"sci_m_present_time"}, {"10"}),
+     "qbd_asc_header::make_segment_filename_key() software error: Expected header key num_segments: NOT found.",
+     {}},
+    {"a vehicle file without its clock", data_file({"a"}, {"1"}), data_file({"sci_m_present_time"}, {"10"}),
+     "lookup_as_double(): Unknown sensor: m_present_time", {}},
+    {"a science file without its clock", data_file({"m_present_time"}, {"10"}), data_file({"b"}, {"1"}),
+     "lookup_as_double(): Unknown sensor: sci_m_present_time", {}},
+    {"a vehicle clock that has held no number", data_file({"m_present_time"}, {"NaN"}),
+     data_file({"sci_m_present_time"}, {"10"}), "lookup_as_double(): Unknown sensor_value type: m_present_time", {}},
+    {"a science clock that has held no number", data_file({"m_present_time"}, {"10"}),
+     data_file({"sci_m_present_time"}, {"abc"}), "lookup_as_double(): Unknown sensor_value type: sci_m_present_time",
+     {}},
+    {"a science-only row and no vehicle clock column", data_file({"a"}, {}),
+     data_file({"sci_m_present_time"}, {"10"}), "lookup(): Unknown sensor: m_present_time", {}},
+    {"a missing vehicle clock and no science clock column", data_file({"m_present_time"}, {"10", "NaN"}),
+     data_file({"b"}, {}), "lookup(): Unknown sensor: sci_m_present_time", {"10 NaN \n"}},
+};
+
+TEST(MergedHeader, ErrorsReachTheCaller)
+{
+    for (const ErrorCase& c : error_cases) {
+        SCOPED_TRACE(c.what);
+        const Merged merged = merge(c.glider_file, c.science_file);
+        EXPECT_EQ(merged.error, c.expected_error);
+        EXPECT_EQ(merged.rows, c.rows_before);
+    }
+}
+
+TEST(MergedHeader, ReadsEachFileOnlyOneRowAhead)
+{
+    const std::string glider_file = data_file(glider_columns, glider_rows);
+    const std::string science_file = data_file(science_columns, science_rows);
+    std::istringstream glider_in(glider_file);
+    std::istringstream science_in(science_file);
+    qbd_asc_header glider_header(glider_in);
+    qbd_asc_header science_header(science_in);
+    qbd_asc_merged_header merged(glider_header, science_header);
+
+    // The first merged row (time 10) has read the first row of each file
+    // and nothing of their second rows.
+    ASSERT_TRUE(merged.read_and_merge_asc());
+    EXPECT_GT(glider_in.tellg(), std::streamoff(glider_file.find("10 100 1.5")));
+    EXPECT_LE(glider_in.tellg(), std::streamoff(glider_file.find("20 110 2.5")));
+    EXPECT_GT(science_in.tellg(), std::streamoff(science_file.find("15 105 11.25")));
+    EXPECT_LE(science_in.tellg(), std::streamoff(science_file.find("20 110 12.5")));
+}
+
+}  // namespace
