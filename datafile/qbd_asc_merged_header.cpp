@@ -14,9 +14,11 @@ const char* const glider_dup_prefix = "gld_dup_";
 const char* const science_dup_prefix = "sci_dup_";
 
 // Reads the next row of one side unless a row of that side is still pending.
+// A side without columns has no rows: reading a row of no values consumes
+// nothing, so text after its header would otherwise yield rows forever.
 void fill_pending_row(qbd_sensor_value_collection& row, qbd_asc_header& hdr, bool& has_data)
 {
-    if (!has_data)
+    if (!has_data && row.sensors_per_cycle > 0)
         has_data = row.read_asc(hdr._ins);
 }
 

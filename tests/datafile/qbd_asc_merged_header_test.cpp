@@ -70,6 +70,9 @@ struct Merged {
     std::string error;
 };
 
+// More rows than any case holds: a merge that gets there does not end.
+const size_t max_rows = 100;
+
 Merged merge(const std::string& glider_file, const std::string& science_file)
 {
     std::istringstream glider_in(glider_file);
@@ -84,7 +87,7 @@ Merged merge(const std::string& glider_file, const std::string& science_file)
         merged.header = header_out.str();
         for (const auto& info : merged_header.sensor_list)
             merged.names.push_back(info.name);
-        while (merged_header.read_and_merge_asc()) {
+        while (merged.rows.size() < max_rows && merged_header.read_and_merge_asc()) {
             std::ostringstream row_out;
             merged_header.write_asc(row_out);
             merged.rows.push_back(row_out.str());
@@ -183,6 +186,30 @@ TEST(MergedHeader, RowsComeInTimeOrder)
     }
 }
 
+struct NoColumnsCase {
+    const char* what;
+    std::string glider_file;
+    std::string science_file;
+};
+
+// Text after a header without columns must not pass for rows.
+const NoColumnsCase no_columns_cases[] = {
+    {"a vehicle file without columns", data_file({}, {"junk"}),
+     data_file({"sci_m_present_time", "m_present_time"}, {})},
+    {"a science file without columns", data_file({"m_present_time", "sci_m_present_time"}, {}),
+     data_file({}, {"junk"})},
+};
+
+TEST(MergedHeader, FileWithoutColumnsHasNoRows)
+{
+    for (const NoColumnsCase& c : no_columns_cases) {
+        SCOPED_TRACE(c.what);
+        const Merged merged = merge(c.glider_file, c.science_file);
+        EXPECT_EQ(merged.error, "");
+        EXPECT_EQ(merged.rows, Lines{});
+    }
+}
+
 TEST(MergedHeader, SecondClockPairIsCopiedWhenBothFilesHaveIt)
 {
     const Merged merged = merge(data_file(glider_columns, {}), data_file(science_columns, {"15 105 11.25"}));
@@ -217,6 +244,9 @@ const DuplicateCase duplicate_cases[] = {
     {"only the first of two vehicle columns is compared",
      {"m_present_time", "x", "x"}, {"sci_m_present_time", "x"},
      {"m_present_time", "x", "x", "sci_m_present_time", "sci_dup_x"}},
+    {"only the first of two vehicle science columns is prefixed",
+     {"m_present_time", "sci_z", "sci_z"}, {"sci_m_present_time", "sci_z"},
+     {"m_present_time", "gld_dup_sci_z", "sci_z", "sci_m_present_time", "sci_z"}},
     {"every one of two science columns is compared",
      {"m_present_time", "x"}, {"sci_m_present_time", "x", "x"},
      {"m_present_time", "x", "sci_m_present_time", "sci_dup_x", "sci_dup_x"}},
