@@ -4,6 +4,7 @@
 #include "qbd_reqd_header.h"
 #include "qbd_sensor_info.h"
 
+#include <fstream>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -45,6 +46,20 @@ public:
     ~qbd_asc_header();
 
     void write_header(std::ostream& outs) const;
+
+    // MATLAB and text descriptions of the header (qbd_asc_header_emitters.cpp).
+    // Struct form: entries of a struct(...) call, the last one followed by
+    // ");" when close_struct is true, else by " ,..." to go on.
+    void segment_filenames_to_matlab_struct(std::ofstream& matlab_stream, bool close_struct) const;
+    // Globals form: a global declaration and an assignment per item.
+    void required_keys_to_matlab_globals(std::ofstream& matlab_stream) const;
+    void optional_keys_to_matlab_globals(std::ofstream& matlab_stream) const;
+    void required_keys_to_matlab_struct(std::ofstream& matlab_stream, bool close_struct) const;
+    void optional_keys_to_matlab_struct(std::ofstream& matlab_stream, bool close_struct) const;
+    // Exe form: one unquoted assignment line per item.
+    void segment_filenames_to_matlab_exe(std::ofstream& glider_stream) const;
+    void required_keys_to_matlab_exe(std::ofstream& glider_stream) const;
+    void optional_keys_to_matlab_exe(std::ofstream& glider_stream) const;
     // Keeps the columns whose flag is true.
     void filter_sensors(const std::vector<bool>& pass_through_mask);
     void put_output_optional_keys(bool flag) { output_optional_keys = flag; }
@@ -84,6 +99,16 @@ private:
     void increment_key(const std::string& key);
     // The key without its colon.
     std::string strip_key_formating(const std::string& key) const;
+
+    // One of the twelve required items as the emitters write it.
+    struct emitted_key {
+        std::string name;   // the key without its colon
+        std::string value;  // numbers in decimal
+        bool is_text;       // quoted where the form quotes texts
+    };
+    // The twelve required items in header order; the label, the encoding
+    // version and the label-line count are the constants a header is written with.
+    std::vector<emitted_key> required_keys_to_emit() const;
 
 protected:
     // Adds one segment file name under the next segment key and counts it.

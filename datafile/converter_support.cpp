@@ -1,0 +1,70 @@
+#include "converter_support.h"
+
+#include "qbd_asc_header.h"
+#include "qbd_error.h"
+
+#include <cctype>
+#include <istream>
+#include <ostream>
+
+namespace quendle_binary_data {
+
+std::string matlab_quoted(const std::string& text)
+{
+    std::string quoted;
+    quoted.reserve(text.size());
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    return quoted;
+}
+
+bool is_matlab_name(const std::string& text)
+{
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    }
+    return true;
+}
+
+void open_output_file(std::ofstream& file, const std::string& filename)
+{
+    if (filename.find('/') == std::string::npos)
+        file.open(filename, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!file.is_open())
+        throw qbd_error("Couldn't open filename: ", filename.c_str());
+}
+
+void check_input_not_failed(const std::istream& ins)
+{
+    if (ins.fail() && !ins.eof())
+        throw qbd_error("Input *.qba file header could not be read to its end: "
+                        "a number in it is malformed");
+}
+
+void copy_remaining_input(std::istream& ins, std::ostream& outs)
+{
+    char block[65536];
+    while (ins.read(block, sizeof block) || ins.gcount() > 0)
+        outs.write(block, ins.gcount());
+}
+
+void write_script_opening(std::ostream& mf, const qbd_asc_header& hdr,
+                          const std::string& base_filename, const char* global_name)
+{
+    mf << "% column indices for Glider data" << std::endl
+       << "% binary vehicle file: " << hdr.filename_label << std::endl
+       << "% tabular ascii file:  " << base_filename << ".dat" << std::endl
+       << "global " << global_name << std::endl
+       << "global data" << std::endl
+       << "run_name = '" << matlab_quoted(hdr.filename_label) << "';" << std::endl
+       << "% OS-9 process start time: " << hdr.fileopen_time << std::endl
+       << "% structure creation time: " << hdr.fileopen_time << std::endl;
+}
+
+}  // namespace quendle_binary_data
