@@ -1,0 +1,76 @@
+// mfile_lookup: turns an ASCII data file on standard input into a MATLAB
+// script that builds the structure sensor_lookup (one field per sensor
+// holding its column number, plus the header's entries when it has optional
+// keys), and a numeric data file holding the rows unchanged.
+
+#include "converter_support.h"
+#include "qbd_asc_header.h"
+#include "qbd_error.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+using namespace quendle_binary_data;
+
+// filename-extension-gld with every '-' turned into '_'.
+std::string base_matlab_filename(const qbd_asc_header& hdr)
+{
+    std::string m_filename = hdr.filename + "-" + hdr.filename_extension + "-gld";
+    std::replace(m_filename.begin(), m_filename.end(), '-', '_');
+    return m_filename;
+}
+
+// Writes the script and prints its name.  Only qbd_error may leave; any
+// other failure here ends the program.
+void gen_the_m_file(const qbd_asc_header& hdr)
+{
+    qbd_errors_only([&] {
+        const std::string base_filename = base_matlab_filename(hdr);
+        const std::string m_filename = base_filename + ".m";
+        std::ofstream mf;
+        open_output_file(mf, m_filename);
+
+        write_script_opening(mf, hdr, base_filename, "sensor_lookup");
+        mf << "sensor_lookup = struct(..." << '\n';
+        // Every entry but the last continues the call; the header's entries, when
+        // there are any, come after the sensors and close it.
+        const bool header_entries = hdr.hasOptionalKeys();
+        const std::string::size_type max_length = 63;
+        const int n = hdr.sensors_per_cycle;
+        for (int i = 1; i <= n; ++i) {
+            const std::string name_copy = hdr.sensor_list[i - 1].name.substr(0, max_length);
+            mf << "'" << matlab_quoted(name_copy) << "'," << i
+               << (i < n || header_entries ? " ,..." : ");") << '\n';
+        }
+        if (header_entries) {
+            hdr.segment_filenames_to_matlab_struct(mf, false);
+            hdr.required_keys_to_matlab_struct(mf, false);
+            hdr.optional_keys_to_matlab_struct(mf, true);
+        } else if (n == 0) {
+            mf << ");" << '\n';
+        }
+        mf << "data = load('" << matlab_quoted(base_filename) << ".dat');" << '\n';
+        mf.flush();
+        std::cout << m_filename << std::endl;
+    });
+}
+
+int main(int, char**)
+{
+    const std::string error_msg_leadin = "ERROR prog: mfile_lookup: ";
+    try {
+        qbd_asc_header hdr(std::cin);
+        check_input_not_failed(std::cin);
+        gen_the_m_file(hdr);
+        std::ofstream dat;
+        open_output_file(dat, base_matlab_filename(hdr) + ".dat");
+        copy_remaining_input(std::cin, dat);
+    } catch (const qbd_error& err) {
+        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
+    } catch (...) {
+        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
+    }
+    return 0;
+}
