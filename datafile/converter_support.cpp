@@ -4,10 +4,20 @@
 #include "qbd_error.h"
 
 #include <cctype>
-#include <istream>
-#include <ostream>
+#include <iostream>
 
 namespace quendle_binary_data {
+
+void run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const qbd_error& err) {
+        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
+    } catch (...) {
+        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
+    }
+}
 
 std::string matlab_quoted(const std::string& text)
 {

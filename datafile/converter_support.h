@@ -5,12 +5,18 @@
 // data file into a MATLAB script or a text index plus a numeric data file.
 
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 namespace quendle_binary_data {
 
 class qbd_asc_header;
+
+// Runs a converter's work inside its one error handler: a qbd_error is
+// printed on standard error as error_msg_leadin and its message, any other
+// failure as error_msg_leadin and "Unknown Exception Caught".
+void run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work);
 
 // The text as it must stand between single quotes in a MATLAB script: every
 // single quote written twice, everything else unchanged.

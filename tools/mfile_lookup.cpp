@@ -33,26 +33,25 @@ void gen_the_m_file(const qbd_asc_header& hdr)
         open_output_file(mf, m_filename);
 
         write_script_opening(mf, hdr, base_filename, "sensor_lookup");
-        mf << "sensor_lookup = struct(..." << '\n';
-        // Every entry but the last continues the call; the header's entries, when
-        // there are any, come after the sensors and close it.
+        mf << "sensor_lookup = struct(...\n";
+        // Every entry but the last continues the call; the header's entries,
+        // when there are any, come after the sensors and close it.
         const bool header_entries = hdr.hasOptionalKeys();
         const std::string::size_type max_length = 63;
         const int n = hdr.sensors_per_cycle;
         for (int i = 1; i <= n; ++i) {
             const std::string name_copy = hdr.sensor_list[i - 1].name.substr(0, max_length);
             mf << "'" << matlab_quoted(name_copy) << "'," << i
-               << (i < n || header_entries ? " ,..." : ");") << '\n';
+               << (i < n || header_entries ? " ,...\n" : ");\n");
         }
         if (header_entries) {
             hdr.segment_filenames_to_matlab_struct(mf, false);
             hdr.required_keys_to_matlab_struct(mf, false);
             hdr.optional_keys_to_matlab_struct(mf, true);
         } else if (n == 0) {
-            mf << ");" << '\n';
+            mf << ");\n";
         }
-        mf << "data = load('" << matlab_quoted(base_filename) << ".dat');" << '\n';
-        mf.flush();
+        mf << "data = load('" << matlab_quoted(base_filename) << ".dat');\n";
         std::cout << m_filename << std::endl;
     });
 }
@@ -60,17 +59,13 @@ void gen_the_m_file(const qbd_asc_header& hdr)
 int main(int, char**)
 {
     const std::string error_msg_leadin = "ERROR prog: mfile_lookup: ";
-    try {
+    run_reporting_errors(error_msg_leadin, [] {
         qbd_asc_header hdr(std::cin);
         check_input_not_failed(std::cin);
         gen_the_m_file(hdr);
         std::ofstream dat;
         open_output_file(dat, base_matlab_filename(hdr) + ".dat");
         copy_remaining_input(std::cin, dat);
-    } catch (const qbd_error& err) {
-        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
-    } catch (...) {
-        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
-    }
+    });
     return 0;
 }

@@ -32,7 +32,7 @@ void gen_the_txt_file(const qbd_asc_header& hdr)
         std::ofstream mf;
         open_output_file(mf, m_filename);
 
-        mf << "run_name = '" << matlab_quoted(hdr.filename_label) << "';" << '\n';
+        mf << "run_name = '" << matlab_quoted(hdr.filename_label) << "';\n";
         if (hdr.hasOptionalKeys()) {
             hdr.segment_filenames_to_matlab_exe(mf);
             hdr.required_keys_to_matlab_exe(mf);
@@ -41,9 +41,8 @@ void gen_the_txt_file(const qbd_asc_header& hdr)
         const std::string::size_type max_length = 63;
         for (int i = 1; i <= hdr.sensors_per_cycle; ++i) {
             const std::string name_copy = hdr.sensor_list[i - 1].name.substr(0, max_length);
-            mf << name_copy << " = " << i << " ;" << '\n';
+            mf << name_copy << " = " << i << " ;\n";
         }
-        mf.flush();
         std::cout << m_filename << std::endl;
     });
 }
@@ -51,17 +50,13 @@ void gen_the_txt_file(const qbd_asc_header& hdr)
 int main(int, char**)
 {
     const std::string error_msg_leadin = "ERROR prog: txt_export: ";
-    try {
+    run_reporting_errors(error_msg_leadin, [] {
         qbd_asc_header hdr(std::cin);
         check_input_not_failed(std::cin);
         gen_the_txt_file(hdr);
         std::ofstream dat;
         open_output_file(dat, base_matlab_filename(hdr) + ".dat");
         copy_remaining_input(std::cin, dat);
-    } catch (const qbd_error& err) {
-        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
-    } catch (...) {
-        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
-    }
+    });
     return 0;
 }

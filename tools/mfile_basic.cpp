@@ -1,0 +1,94 @@
+// mfile_basic: turns an ASCII data file on standard input into a MATLAB
+// script that defines one global column-number variable per sensor, and a
+// numeric data file holding the rows unchanged.
+
+#include "converter_support.h"
+#include "qbd_asc_header.h"
+#include "qbd_error.h"
+#include "qbd_sensor_value_collection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+using namespace quendle_binary_data;
+
+// filename-extension with every '-' turned into '_'.
+std::string base_matlab_filename(const qbd_asc_header& hdr)
+{
+    std::string m_filename = hdr.filename + "-" + hdr.filename_extension;
+    std::replace(m_filename.begin(), m_filename.end(), '-', '_');
+    return m_filename;
+}
+
+// Writes the script and prints its name.  The base name is also a variable
+// name inside the script, so it must be a MATLAB name.  Only qbd_error may
+// leave; any other failure here ends the program.
+void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden)
+{
+    qbd_errors_only([&] {
+        const std::string base_filename = base_matlab_filename(hdr);
+        const std::string m_filename = base_filename + ".m";
+        if (!is_matlab_name(base_filename))
+            throw qbd_error("Couldn't open filename: ", m_filename.c_str());
+        std::ofstream mf;
+        open_output_file(mf, m_filename);
+
+        write_script_opening(mf, hdr, base_filename, "run_name");
+        mf << "clear time0" << std::endl << "start = ";
+        if (start_secs_since_eden < 0)
+            mf << "NaN";
+        else if (std::isnan(start_secs_since_eden))
+            mf << "nan";  // whatever its sign bit says
+        else
+            mf << start_secs_since_eden;
+        mf << " ;" << std::endl;
+        for (int i = 0; i < hdr.sensors_per_cycle; ++i) {
+            const std::string& name = hdr.sensor_list[i].name;
+            if (is_matlab_name(name))
+                mf << "global " << name << std::endl << name << " = " << i + 1 << " ;" << std::endl;
+        }
+        mf << "load('" << base_filename << ".dat')" << std::endl
+           << "data = " << base_filename << ";" << std::endl
+           << "clear " << base_filename << std::endl;
+        std::cout << m_filename << std::endl;
+    });
+}
+
+int main(int, char**)
+{
+    const std::string error_msg_leadin = "ERROR prog: mfile_basic: ";
+    run_reporting_errors(error_msg_leadin, [] {
+        qbd_asc_header hdr(std::cin);
+
+        // The first data line, kept whole for the data file; it must end in
+        // a line feed.
+        std::string buffer;
+        if (!std::getline(std::cin, buffer) || std::cin.eof())
+            throw qbd_error("Input *.qba file has no data in it, you might try qbdcat -o");
+        buffer += '\n';
+        const std::string buffer_copy = buffer;
+
+        qbd_sensor_value_collection first_line_values(hdr);
+        first_line_values.read_asc(buffer);
+        std::string x_present_time_sensor = "m_present_time";
+        try {
+            first_line_values.is_valid(hdr.sensor_list, x_present_time_sensor);
+        } catch (const qbd_error&) {
+            x_present_time_sensor = "sci_m_present_time";
+            first_line_values.is_valid(hdr.sensor_list, x_present_time_sensor);
+        }
+        const double mission_start_secs_since_eden =
+            first_line_values.lookup_as_double(hdr.sensor_list, x_present_time_sensor);
+
+        gen_the_m_file(hdr, mission_start_secs_since_eden);
+
+        std::ofstream dat;
+        open_output_file(dat, base_matlab_filename(hdr) + ".dat");
+        dat << buffer_copy;
+        copy_remaining_input(std::cin, dat);
+    });
+    return 0;
+}
