@@ -1,0 +1,107 @@
+// epoch_clip: a pipeline stage that passes on, from the ASCII data file on
+// standard input, only the rows whose time lies within a closed window.  The
+// time of a row is its "m_present_secs_into_mission" value, or with -e its
+// "m_present_time" value.
+
+#include "options.h"
+#include "qbd_asc_header.h"
+#include "qbd_error.h"
+#include "qbd_sensor_value_collection.h"
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+using quendle_binary_data::qbd_asc_header;
+using quendle_binary_data::qbd_error;
+using quendle_binary_data::qbd_sensor_value_collection;
+
+// Suffix of the output header's file name.
+const char* addto_filename_str = "tf";
+
+namespace {
+
+const char* const optv[] = {
+    "h|help",
+    "e|epoch",
+    nullptr,
+};
+
+const char usage_str_tail[] = "earliest_t latest_t";
+
+// Reads one window bound the way a stream extracts a double: leading white
+// space is skipped and anything after the number is ignored.  On failure
+// prints the usage text and the error line naming the bound; returns false.
+bool read_bound(const Options& opts, const char* bound_cptr, const char* which,
+                double& bound)
+{
+    std::istringstream bound_stream(bound_cptr);
+    if (bound_stream >> bound)
+        return true;
+    opts.usage(std::cerr, usage_str_tail);
+    std::cerr << "Error with " << which << "_time arg:" << bound_cptr << std::endl;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    Options opts(argv[0], optv);
+    --argc;
+    ++argv;
+    OptArgvIter iter(argc, argv);
+
+    bool are_using_epoch_time = false;
+    int optchar;
+    const char* optarg = nullptr;
+    while ((optchar = opts(iter, optarg)) != 0) {
+        switch (optchar) {
+        case 'e':
+            are_using_epoch_time = true;
+            break;
+        case 'h':
+            opts.usage(std::cerr, usage_str_tail);
+            return 0;
+        default:
+            std::cerr << "Error! ";
+            opts.usage(std::cerr, usage_str_tail);
+            return 1;
+        }
+    }
+
+    // The count covers every argument, so -e must come first and only once.
+    if (argc != (are_using_epoch_time ? 3 : 2)) {
+        opts.usage(std::cerr, usage_str_tail);
+        return 1;
+    }
+    const int first_arg_indx = are_using_epoch_time ? 1 : 0;
+    const int second_arg_indx = first_arg_indx + 1;
+    double earliest_included_t;
+    double latest_included_t;
+    if (!read_bound(opts, argv[first_arg_indx], "earliest", earliest_included_t) ||
+        !read_bound(opts, argv[second_arg_indx], "latest", latest_included_t))
+        return 1;
+
+    const std::string error_msg_leadin = "ERROR prog: epoch_clip: ";
+    try {
+        qbd_asc_header hdr_in(std::cin);
+        qbd_asc_header hdr_out(hdr_in, addto_filename_str);
+        hdr_out.write_header(std::cout);
+
+        qbd_sensor_value_collection data_line(hdr_in);
+        const std::string clock_name =
+            are_using_epoch_time ? "m_present_time" : "m_present_secs_into_mission";
+        while (data_line.read_asc(std::cin)) {
+            // A NaN time fails both comparisons, so such a row is never passed.
+            const double t = data_line.lookup_as_double(hdr_in.sensor_list, clock_name);
+            if (t >= earliest_included_t && t <= latest_included_t)
+                data_line.write_asc(hdr_out, std::cout);
+        }
+    } catch (const qbd_error& err) {
+        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
+    } catch (...) {
+        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
+    }
+    return 0;
+}
