@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,8 @@ void write_comment_line(const ma_file_helper& ma, bool writing_to_file, std::ost
 void write_behavior_arguments(const ma_file_helper& ma, bool looping, int number_of_waypoints,
                               std::ostream& o)
 {
+    // Enough digits that every count is written whole, never as 1e+06.
+    o.precision(std::numeric_limits<int>::digits10 + 1);
     ma.write_start_barg_section(o);
     ma.write_barg("num_legs_to_run", "nodim", looping ? -1 : -2, o,
                   looping ? "loop" : "traverse");
