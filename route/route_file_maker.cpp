@@ -8,6 +8,7 @@
 #include "quendle_navigation.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,49 +60,72 @@ int file_number_of(const char* text)
     return static_cast<int>(value);
 }
 
-// The output file of -f.  It is opened before the input is read, so that a
-// name that cannot be written is reported at once, but it is emptied only
-// once there is a file to write: a run that fails leaves an existing file as
-// it was and removes a file that it created itself.
-class output_file_claim {
+// The output file of -f.  It is checked before the input is read, so that a
+// name that cannot be written is reported at once, but nothing is created
+// before the input is good.  The text goes to a temporary file beside the
+// target, renamed over it only once complete: a run that fails or is killed
+// leaves an existing file as it was and no new one.
+class output_file_replacement {
 public:
-    output_file_claim() = default;
-    output_file_claim(const output_file_claim&) = delete;
-    output_file_claim& operator=(const output_file_claim&) = delete;
-    ~output_file_claim()
+    // name has no directory part: the file lies in the current directory.
+    explicit output_file_replacement(const char* name) : _name(name) {}
+    output_file_replacement(const output_file_replacement&) = delete;
+    output_file_replacement& operator=(const output_file_replacement&) = delete;
+    ~output_file_replacement()
     {
-        if (_created && !_kept)
-            std::remove(_name);
+        if (!_temp_name.empty())
+            std::remove(_temp_name.c_str());
     }
 
-    // Opens the file for writing without emptying it; false on failure.
-    bool claim(const char* name)
+    // An existing file must open for writing, as it would to be written in
+    // place, and the directory must take the temporary file.
+    bool is_writable() const
     {
-        int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        _created = fd >= 0;
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(name, O_WRONLY);
+        const int fd = ::open(_name, O_WRONLY);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != ENOENT)
+            return false;
+        return ::access(".", W_OK | X_OK) == 0;
+    }
+
+    // Opens file on a new temporary file beside the target; false on failure.
+    bool open(std::ofstream& file)
+    {
+        std::string temp_name = std::string(_name) + ".XXXXXX";
+        const int fd = ::mkstemp(&temp_name[0]);
         if (fd < 0)
             return false;
         ::close(fd);
-        _name = name;
-        return true;
-    }
-
-    // Opens file on the claimed file, emptied; false on failure.
-    bool open(std::ofstream& file) const
-    {
-        file.open(_name, std::ios::out | std::ios::trunc);
+        _temp_name = temp_name;
+        file.open(_temp_name, std::ios::out | std::ios::trunc);
         return file.is_open();
     }
 
-    // The file was written: keep it.
-    void keep() { _kept = true; }
+    // Puts the written temporary file in the target's place, with the
+    // permissions of the file it replaces or those a new file would get.
+    bool commit()
+    {
+        if (::chmod(_temp_name.c_str(), permissions_of_target()) != 0 ||
+            ::rename(_temp_name.c_str(), _name) != 0)
+            return false;
+        _temp_name.clear();
+        return true;
+    }
 
 private:
-    const char* _name = nullptr;
-    bool _created = false;
-    bool _kept = false;
+    mode_t permissions_of_target() const
+    {
+        struct stat target;
+        if (::stat(_name, &target) == 0)
+            return target.st_mode & 07777;
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }
+
+    const char* _name;
+    std::string _temp_name;
 };
 
 enum class read_status { number, end_of_input, not_a_number };
@@ -231,8 +255,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    output_file_claim claim;
-    if (writing_to_file && !claim.claim(ma.filename())) {
+    output_file_replacement replacement(ma.filename());
+    if (writing_to_file && !replacement.is_writable()) {
         print_error("Error opening output file: ", ma.filename());
         return 1;
     }
@@ -247,7 +271,7 @@ int main(int argc, char* argv[])
     const int number_of_waypoints = static_cast<int>(lons.size());
 
     std::ofstream output_file;
-    if (writing_to_file && !claim.open(output_file)) {
+    if (writing_to_file && !replacement.open(output_file)) {
         print_error("Error opening output file: ", ma.filename());
         return 1;
     }
@@ -263,13 +287,12 @@ int main(int argc, char* argv[])
 
     if (writing_to_file)
         output_file.close();
-    if (!o) {
+    if (!o || (writing_to_file && !replacement.commit())) {
         if (writing_to_file)
             print_error("Error writing output file: ", ma.filename());
         else
             print_error("Error writing standard output");
         return 1;
     }
-    claim.keep();
     return 0;
 }
