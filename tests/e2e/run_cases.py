@@ -31,7 +31,7 @@ Kinds:
   absent NAME        a file that must not exist after the run
   ignore GLOB        files the run may leave whose content is not checked
   check              a bash script run in the working directory after the
-                     run; it must exit 0
+                     run, with errexit and pipefail set; it must exit 0
 
 Every case runs in a fresh empty working directory.  Files that the run leaves
 there and that no file, given or ignore section names are an error.
@@ -256,7 +256,7 @@ def run_case(case, bin_dir, default_program):
             if name not in allowed and not any(fnmatch.fnmatch(name, g) for g in case.ignore):
                 report += "  unexpected file left: %s\n" % name
         for script in case.checks:
-            check = subprocess.run(["bash", "-c", script], cwd=workdir, env=env,
+            check = subprocess.run(["bash", "-e", "-o", "pipefail", "-c", script], cwd=workdir, env=env,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                    timeout=TIMEOUT_SECONDS)
             if check.returncode != 0:
