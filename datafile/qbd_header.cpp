@@ -206,6 +206,9 @@ bool qbd_header::copy_sensor_line(qbd_sensor_info& info, int sensor_num, std::os
     const std::streampos start = _ins.tellg();
     if (start == std::streampos(-1))
         throw qbd_error("Can't obtain stream position in data file");
+    // Nothing but white space left: the line is missing from the data file.
+    if ((_ins >> std::ws).eof())
+        throw qbd_error("Failed to read sensor line from data file");
 
     const bool in_file = info.read_sensor_info_line(_ins, all_sensors, sensor_num);
     const std::ios::iostate after_line = _ins.rdstate();

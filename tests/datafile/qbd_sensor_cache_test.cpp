@@ -273,6 +273,20 @@ TEST_F(QbdSensorCache, FailedWritesLeaveNoCacheFile)
              return bytes.substr(0, bytes.size() - 5);
          },
          "Failed to read sensor line from data file"},
+        {"file ends where the last line should start",
+         [](qbd_file_builder& f) {
+             f.set("total_num_sensors:", "4");
+             return f.header();
+         },
+         "Failed to read sensor line from data file"},
+        {"file ends right after the last word of a line",
+         [](qbd_file_builder& f) {
+             f.set("total_num_sensors:", "4");
+             std::string bytes = f.header();
+             bytes.pop_back();
+             return bytes;
+         },
+         "Can't obtain stream position in data file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
