@@ -75,14 +75,16 @@ TEST_F(CacheSettings, CreateEntirePath)
 {
     qbd_test::temp_dir dir;
     const std::string deep = dir.path + "/a/b/c";
-    const mode_t old_mask = umask(022);
+    const mode_t old_mask = umask(0);  // so that the mode asked for shows unmasked
     EXPECT_TRUE(qbd::create_entire_path(deep));
     umask(old_mask);
-    EXPECT_TRUE(is_directory(dir.path + "/a") && is_directory(dir.path + "/a/b") &&
-                is_directory(deep));
-    struct stat status;
-    ASSERT_EQ(stat(deep.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0755u);
+    for (const std::string& level : {dir.path + "/a", dir.path + "/a/b", deep}) {
+        SCOPED_TRACE(level);
+        struct stat status;
+        ASSERT_EQ(stat(level.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0755u);
+    }
 
     EXPECT_TRUE(qbd::create_entire_path(deep));        // already there
     EXPECT_TRUE(qbd::create_entire_path(deep + "/d/"));  // a trailing separator
