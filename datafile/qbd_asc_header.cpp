@@ -66,7 +66,7 @@ qbd_asc_header::qbd_asc_header(std::istream& ins)
     : qbd_reqd_header(ins, ""),
       all_sensors(false),
       sensors_per_cycle(0),
-      num_label_lines(num_label_lines_value()),
+      num_label_lines(0),
       output_optional_keys(true)
 {
     do_reqd_header_lines(qba_label_value());

@@ -199,6 +199,23 @@ TEST(QbdAscHeader, WrongLabelLineCountIsAWarningOnly)
     EXPECT_NE(written(hdr).find("num_label_lines: 3\n"), std::string::npos);
 }
 
+TEST(QbdAscHeader, LabelLineCountThatIsNotANumberWarnsWithZero)
+{
+    // The count starts at zero and keeps that value when its word does not
+    // convert, so the warning shows 0.
+    header_text h;
+    h.num_label_lines = "three";
+    h.sensors_per_cycle = "0";
+    h.label_lines = "";
+    std::istringstream in(h.str());
+    testing::internal::CaptureStderr();
+    const qbd_asc_header hdr(in);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: qbd_asc_header(): Wrong number of label lines, exp=3, got=0\n");
+    EXPECT_EQ(hdr.num_label_lines, 0);
+    EXPECT_TRUE(in.fail());
+}
+
 TEST(QbdAscHeader, SegmentKeys)
 {
     header_text h;
