@@ -5,6 +5,7 @@
 #include "qbd_sensor_cycle_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace quendle_binary_data {
@@ -120,6 +121,21 @@ void qbd_sensor_value_collection::write_asc(const qbd_asc_header& ahdr, std::ost
     outs << std::endl;
 }
 
+namespace {
+
+// A not-a-number value is written "nan" whatever its sign bit, which the
+// stream would otherwise show as "-nan".
+template <typename Floating>
+void write_floating(Floating number, std::ostream& outs)
+{
+    if (std::isnan(number))
+        outs << "nan";
+    else
+        outs << number;
+}
+
+}  // namespace
+
 void qbd_sensor_value_collection::write_value(const qbd_sensor_value& value,
                                               std::ostream& outs) const
 {
@@ -128,10 +144,10 @@ void qbd_sensor_value_collection::write_value(const qbd_sensor_value& value,
     } else if (value.is_int()) {
         outs << value.get_int();
     } else if (value.is_float()) {
-        outs << value.get_float();
+        write_floating(value.get_float(), outs);
     } else if (value.is_double()) {
         const std::streamsize previous = outs.precision(double_precision);
-        outs << value.get_double();
+        write_floating(value.get_double(), outs);
         outs.precision(previous);
     } else {
         throw qbd_error("qbd_sensor_value_collection::write_asc() software error");

@@ -266,6 +266,8 @@ TEST(QbdSensorValueCollection, DoubleFormats)
         {"inf", "inf"},
         {"-inf", "-inf"},
         {"nan", "nan"},
+        {"-nan", "nan"},
+        {"-NaN", "nan"},
     };
     const columns cols({"a"});
     for (const Case& c : cases) {
