@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <iostream>
+#include <sstream>
 
 namespace quendle_binary_data {
 
@@ -44,10 +45,15 @@ bool is_matlab_name(const std::string& text)
 
 void open_output_file(std::ofstream& file, const std::string& filename)
 {
-    if (filename.find('/') == std::string::npos)
+    // The system sees a name only up to its first null byte, so a name that
+    // holds one would replace some other file of the current directory.
+    if (filename.find_first_of(std::string("/\0", 2)) == std::string::npos)
         file.open(filename, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file.is_open())
-        throw qbd_error("Couldn't open filename: ", filename.c_str());
+    if (!file.is_open()) {
+        std::ostringstream emsg;
+        emsg << "Couldn't open filename: " << filename;
+        throw qbd_error(emsg);
+    }
 }
 
 void check_input_not_failed(const std::istream& ins)

@@ -28,7 +28,7 @@ bool is_matlab_name(const std::string& text);
 // Opens file on filename for writing, replacing any file of that name.
 // Throws qbd_error "Couldn't open filename: " + filename when it cannot be
 // opened or when the name holds a '/' (the converters write only into the
-// current directory).
+// current directory) or a null byte (which would cut the name short).
 void open_output_file(std::ofstream& file, const std::string& filename);
 
 // Throws qbd_error when the header reader left ins failed before its end
