@@ -1,8 +1,10 @@
 #include "qbd_asc_header.h"
 
 #include "qbd_error.h"
+#include "qbd_header.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -96,6 +98,28 @@ qbd_asc_header::qbd_asc_header(std::istream& ins)
     _ins >> std::ws;
 }
 
+qbd_asc_header::qbd_asc_header(const qbd_header& hdr)
+    : all_sensors(hdr.all_sensors),
+      filename(hdr.full_filename),
+      the8x3_filename(hdr.the8x3_filename),
+      filename_extension(hdr.filename_extension),
+      filename_label(hdr.full_filename + full_filename_field_separator() +
+                     hdr.filename_extension + "(" + hdr.the8x3_filename + ")"),
+      mission_name(hdr.mission_name),
+      fileopen_time(hdr.fileopen_time),
+      segment_filenames{hdr.full_filename},
+      sensors_per_cycle(hdr.sensors_per_cycle),
+      num_label_lines(num_label_lines_value()),
+      sensor_list(hdr.infile_sensor_list),
+      output_optional_keys(true)
+{
+    check_fits_sensor_list(sensors_per_cycle, sensor_list);
+    optional_keys.insert({num_segments_key(), num_segments_key_initial_value()});
+    optional_keys.insert({make_segment_filename_key(), hdr.full_filename});
+    increment_key(num_segments_key());
+    num_ascii_tags = num_ascii_required_tags_value() + 2;
+}
+
 qbd_asc_header::qbd_asc_header(const qbd_asc_header& ahdr, const char* addto_filename_str)
     : qbd_reqd_header(ahdr),
       all_sensors(ahdr.all_sensors),
@@ -154,6 +178,21 @@ void qbd_asc_header::write_header(std::ostream& outs) const
                      [](const qbd_sensor_info& s) -> const std::string& { return s.units; });
     write_label_line(outs, sensor_list, sensors_per_cycle, fill_char(),
                      [](const qbd_sensor_info& s) { return s.orig_bytes_of_storage; });
+}
+
+bool qbd_asc_header::merge_header(const qbd_header& hdr)
+{
+    check_fits_sensor_list(hdr.sensors_per_cycle, sensor_list);
+    all_sensors = all_sensors && hdr.all_sensors;
+    merge_full_filename(hdr.full_filename);
+    merge_string(hdr.the8x3_filename, the8x3_filename);
+    merge_string(hdr.filename_extension, filename_extension);
+    filename_label = filename + "(" + the8x3_filename + ")";
+    merge_string(hdr.mission_name, mission_name);
+    merge_string(hdr.fileopen_time, fileopen_time);
+    sensors_per_cycle = std::max(sensors_per_cycle, hdr.sensors_per_cycle);
+    merge_segment_filename(hdr.full_filename);
+    return false;
 }
 
 void qbd_asc_header::filter_sensors(const std::vector<bool>& pass_through_mask)
@@ -233,6 +272,81 @@ void qbd_asc_header::merge_segment_filename(const std::string& segment_filename)
     optional_keys.insert({key, segment_filename});
     ++num_ascii_tags;
     segment_filenames.push_back(segment_filename);
+}
+
+bool qbd_asc_header::merge_full_filename(const std::string& their_filename)
+{
+    std::string our_name, our_yr, our_day, our_mission, our_segment;
+    std::string their_name, their_yr, their_day, their_mission, their_segment;
+    split_full_filename(filename, our_name, our_yr, our_day, our_mission, our_segment);
+    split_full_filename(their_filename, their_name, their_yr, their_day, their_mission,
+                        their_segment);
+    merge_string(their_name, our_name);
+    numeric_merge_string(their_yr, our_yr);
+    numeric_merge_string(their_day, our_day);
+    numeric_merge_string(their_mission, our_mission);
+    numeric_merge_string(their_segment, our_segment);
+    combine_full_filename(our_name, our_yr, our_day, our_mission, our_segment, filename);
+    return false;
+}
+
+// A name with fewer than four separators leaves the fields it lacks empty;
+// text from a fifth separator on belongs to no field.
+bool qbd_asc_header::split_full_filename(const std::string& filename, std::string& name,
+                                         std::string& yr, std::string& day,
+                                         std::string& mission, std::string& segment)
+{
+    std::string::size_type start = 0;
+    for (std::string* field : {&name, &yr, &day, &mission, &segment}) {
+        if (start == std::string::npos) {
+            field->clear();
+            continue;
+        }
+        const std::string::size_type end = filename.find(full_filename_field_separator(), start);
+        *field = filename.substr(start, end == std::string::npos ? end : end - start);
+        start = end == std::string::npos ? end : end + 1;
+    }
+    return true;
+}
+
+bool qbd_asc_header::combine_full_filename(const std::string& name, const std::string& yr,
+                                           const std::string& day, const std::string& mission,
+                                           const std::string& segment, std::string& filename)
+{
+    const char sep = full_filename_field_separator();
+    filename = name + sep + yr + sep + day + sep + mission + sep + segment;
+    return false;
+}
+
+bool qbd_asc_header::merge_string(const std::string& in_str, std::string& merged_str)
+{
+    if (merged_str.size() < in_str.size())
+        merged_str.append(in_str, merged_str.size(), std::string::npos);
+    for (std::string::size_type i = 0; i < in_str.size(); ++i)
+        if (in_str[i] != merged_str[i])
+            merged_str[i] = replacement_char();
+    return false;
+}
+
+bool qbd_asc_header::numeric_merge_string(const std::string& in_str, std::string& merged_str)
+{
+    std::string working_in_str = in_str;
+    if (merged_str.size() < working_in_str.size())
+        merged_str.insert(0, working_in_str.size() - merged_str.size(), pad_char());
+    else if (working_in_str.size() < merged_str.size())
+        working_in_str.insert(0, merged_str.size() - working_in_str.size(), pad_char());
+    return merge_string(working_in_str, merged_str);
+}
+
+void qbd_asc_header::check_fits_sensor_list(int count,
+                                            const std::vector<qbd_sensor_info>& list) const
+{
+    if (count < 0 || static_cast<std::size_t>(count) > list.size()) {
+        std::ostringstream msg;
+        msg << "sensors_per_cycle does not fit the in-file sensor list" << expect_str() << "0 to "
+            << list.size() << got_str() << count;
+        throw qbd_error(msg);
+    }
 }
 
 std::ostream& operator<<(std::ostream& outs, const qbd_asc_header& hdr)

@@ -13,6 +13,8 @@
 
 namespace quendle_binary_data {
 
+class qbd_header;
+
 // The header of an ASCII data file: twelve required key/value lines, the
 // optional ones the tag count announces, and three label lines (names,
 // units, byte widths) with one item per column.  A header read from a
@@ -36,6 +38,11 @@ private:
     bool output_optional_keys;
 
 public:
+    // The header of the ASCII data file converted from the binary file of
+    // hdr: one segment, its optional keys written.  Bound to a stream of its
+    // own that is never opened.  A sensors_per_cycle that does not fit the
+    // in-file sensor list throws qbd_error.
+    explicit qbd_asc_header(const qbd_header& hdr);
     // Reads a header from ins.  A required line that is wrong, a negative
     // column count or input that ends before the label lines are complete
     // throws qbd_error.
@@ -46,6 +53,12 @@ public:
     ~qbd_asc_header();
 
     void write_header(std::ostream& outs) const;
+    // Folds the header of a further file of the data set into this one:
+    // every character in which the names, extension, mission or open time
+    // differ becomes 'X', and the file is added as one more segment.
+    // Returns false.  A sensors_per_cycle beyond this header's sensor list
+    // throws qbd_error before anything changes.
+    bool merge_header(const qbd_header& hdr);
 
     // MATLAB and text descriptions of the header (qbd_asc_header_emitters.cpp).
     // Struct form: entries of a struct(...) call, the last one followed by
@@ -91,6 +104,26 @@ private:
     char full_filename_field_separator() const { return '-'; }
     std::string num_segments_key_initial_value() const { return "0"; }
     std::string segment_filename_prefix() const { return "segment_filename_"; }
+    char replacement_char() const { return 'X'; }
+    char pad_char() const { return '0'; }
+
+    // Full file names are name-yr-day-mission-segment; the merges below
+    // return false, split_full_filename true, and nobody looks at them.
+    bool merge_full_filename(const std::string& their_filename);
+    bool split_full_filename(const std::string& filename, std::string& name, std::string& yr,
+                             std::string& day, std::string& mission, std::string& segment);
+    bool combine_full_filename(const std::string& name, const std::string& yr,
+                               const std::string& day, const std::string& mission,
+                               const std::string& segment, std::string& filename);
+    // Marks with 'X' every position where in_str differs; a longer in_str
+    // first lends merged_str its tail.
+    bool merge_string(const std::string& in_str, std::string& merged_str);
+    // merge_string with the shorter text padded with '0' in front, so that
+    // numbers are compared right-aligned.
+    bool numeric_merge_string(const std::string& in_str, std::string& merged_str);
+    // Writing reads sensors_per_cycle entries of the sensor list: throws
+    // qbd_error unless count lies between 0 and the length of list.
+    void check_fits_sensor_list(int count, const std::vector<qbd_sensor_info>& list) const;
 
     void read_optional_keys(int number_of_keys, std::istream& input_stream);
     // "segment_filename_" + the value of "num_segments:" + ":".
