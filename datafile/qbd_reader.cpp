@@ -1,0 +1,97 @@
+#include "qbd_reader.h"
+
+#include "qbd_asc_header.h"
+#include "qbd_error.h"
+#include "qbd_sensor_value_collection.h"
+
+#include <sstream>
+
+namespace quendle_binary_data {
+
+qbd_reader::qbd_reader(const char* input_filename, std::ostream& outs, bool output_header,
+                       bool output_initial_data_values)
+    : _is_ok(true)
+{
+    std::ifstream ins;
+    record_failures(input_filename, ins, [&] {
+        read_header(input_filename, ins, false);
+        convert(ins, outs, output_header, output_initial_data_values);
+    });
+}
+
+qbd_reader::qbd_reader(const char* input_filename, bool read_abbrv_hdr) : _is_ok(true)
+{
+    std::ifstream ins;
+    record_failures(input_filename, ins, [&] { read_header(input_filename, ins, read_abbrv_hdr); });
+}
+
+qbd_reader::~qbd_reader() = default;
+
+const std::string qbd_reader::get_brief_err_msg() const
+{
+    return _err_msg.substr(0, _err_msg.find('\n'));
+}
+
+qbd_header& qbd_reader::hdr()
+{
+    if (!_hdr_ptr)
+        throw qbd_error("hdr(): No header has been read");
+    return *_hdr_ptr;
+}
+
+void qbd_reader::set_err(std::string msg)
+{
+    _is_ok = false;
+    _err_msg = std::move(msg);
+}
+
+// Runs body and turns whatever it throws into the recorded failure.  The
+// position is taken from ins as the error is caught: -1 once it has failed.
+template <typename Body>
+void qbd_reader::record_failures(const char* input_filename, std::ifstream& ins, Body body)
+{
+    try {
+        body();
+    } catch (const qbd_error& e) {
+        std::ostringstream msg;
+        msg << "file:" << input_filename << ' ' << e.get_err_msg() << '\n'
+            << "At input character position: " << ins.tellg();
+        set_err(msg.str());
+    } catch (...) {
+        set_err("Unknown Exception Caught");
+    }
+}
+
+void qbd_reader::read_header(const char* input_filename, std::ifstream& ins, bool read_abbrv_hdr)
+{
+    ins.open(input_filename, std::ios::in | std::ios::binary);
+    if (ins.fail())
+        throw qbd_error("Couldn't open file");
+    _hdr_ptr.reset(new qbd_header(ins, input_filename, read_abbrv_hdr));
+}
+
+void qbd_reader::convert(std::ifstream& ins, std::ostream& outs, bool output_header,
+                         bool output_initial_data_values)
+{
+    const qbd_header& header = *_hdr_ptr;
+    const qbd_asc_header ascii_header(header);
+    qbd_sensor_value_collection row(header);
+
+    // The header goes out only in front of the first row written.
+    auto write_row = [&] {
+        if (output_header) {
+            outs << ascii_header;
+            output_header = false;
+        }
+        row.write_asc(ascii_header, outs);
+    };
+
+    if (!row.read_bin(header, ins, true))
+        return;
+    if (output_initial_data_values)
+        write_row();
+    while (row.read_bin(header, ins, false))
+        write_row();
+}
+
+}  // namespace quendle_binary_data
