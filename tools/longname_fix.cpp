@@ -62,10 +62,10 @@ bool rename_without_replacing(const char* from, const char* to)
 }
 
 // The names come from inside the file: one with a '/' could send the file
-// to any directory.
+// to any directory, and the system would cut one with a null byte short.
 bool is_plain_name(const std::string& name)
 {
-    return name.find('/') == std::string::npos;
+    return name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
 // Renames the file to the name that holds its full name in place of the
