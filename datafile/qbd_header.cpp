@@ -138,7 +138,9 @@ void qbd_header::read_and_parse_header()
         do_a_header_line("sensor_list_factored:", sensor_list_factored);
         n += 2;
     }
-    for (; n < num_ascii_tags; ++n)
+    // A failed stream reads nothing more, so a count far beyond the end of
+    // the file stops there instead of spinning through the rest of it.
+    for (; n < num_ascii_tags && _ins; ++n)
         eat_a_header_line();
 
     set_fileopen_time_struct();
