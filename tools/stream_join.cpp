@@ -55,9 +55,13 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
         qbd_asc_header science_header_in(science_qba_in);
         qbd_asc_merged_header merged_qba_out(glider_header_in, science_header_in);
 
+        // The writers leave a failed write to the stream's state: a merge
+        // that could not be written out whole has failed.
         merged_qba_out.write_header(std::cout);
-        while (merged_qba_out.read_and_merge_asc())
+        while (std::cout && merged_qba_out.read_and_merge_asc())
             merged_qba_out.write_asc(std::cout);
+        if (!std::cout)
+            throw qbd_error("Error writing standard output");
     } catch (qbd_error& err) {
         err.prepend_to_err_msg(emsg_file_and_func);
         throw;
