@@ -30,6 +30,8 @@ Kinds:
   file-from NAME PATH    the same, compared with a fixture
   absent NAME        a file that must not exist after the run
   ignore GLOB        files the run may leave whose content is not checked
+  requires           a bash script run before the case; when it fails, the
+                     case is skipped (for a tool the machine may not allow)
   check              a bash script run in the working directory after the
                      run, with errexit and pipefail set; it must exit 0
 
@@ -67,6 +69,7 @@ class Case:
         self.absent = []
         self.ignore = []
         self.checks = []
+        self.requires = []
 
 
 def unescape(text):
@@ -145,6 +148,8 @@ def apply_section(case, kind, words, lines, table_dir):
         case.absent.append(params[0])
     elif kind == "ignore":
         case.ignore.append(params[0])
+    elif kind == "requires":
+        case.requires.append(content.decode("utf-8"))
     elif kind == "check":
         case.checks.append(content.decode("utf-8"))
     else:
@@ -209,6 +214,15 @@ def files_left(workdir):
         for name in names:
             found.append(os.path.relpath(os.path.join(root, name), workdir))
     return sorted(found)
+
+
+def requirements_met(case):
+    for script in case.requires:
+        probe = subprocess.run(["bash", "-c", script], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, timeout=TIMEOUT_SECONDS)
+        if probe.returncode != 0:
+            return False
+    return True
 
 
 def run_case(case, bin_dir, default_program):
@@ -282,6 +296,9 @@ def main():
     failed = 0
     for case in cases:
         if options.only and options.only not in case.name:
+            continue
+        if not requirements_met(case):
+            print("skip %s (its requirement is not met on this machine)" % case.name)
             continue
         report = run_case(case, bin_dir, default_program)
         if report:
