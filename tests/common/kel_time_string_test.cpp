@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -111,6 +112,28 @@ TEST(KelString, ToDoubleAccepts)
     EXPECT_TRUE(std::isinf(value) && value < 0);
     EXPECT_FALSE(kel_string::to_double("nan", value));
     EXPECT_TRUE(std::isnan(value));
+}
+
+// Texts at the edge of a plain decimal number: the system's scan takes a
+// dangling exponent mark as part of the number, and out-of-range exponents
+// give infinity or zero.
+TEST(KelString, ToDoubleNumberEdges)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { const char* text; bool failed; double value; } cases[] = {
+        {"1e", false, 1.0}, {"1E+", false, 1.0}, {" 1e- ", false, 1.0}, {".5", false, 0.5},
+        {"5.", false, 5.0}, {"-.5e-3", false, -0.0005}, {"1.e5", false, 1e5},
+        {"1e99999", false, inf}, {"-1e-99999", false, -0.0}, {"00012\v", false, 12.0},
+        {"1e 5", true, inf}, {"1e5.3", true, inf}, {"1..2", true, inf}, {"+.", true, inf},
+        {".e1", true, inf}, {"- 1", true, inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 0;
+        EXPECT_EQ(kel_string::to_double(c.text, value), c.failed);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+    }
 }
 
 TEST(KelString, ToDoubleRefuses)
