@@ -5,7 +5,9 @@
 #include "qbd_sensor_cycle_state.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <locale>
 #include <sstream>
 
 namespace quendle_binary_data {
@@ -123,15 +125,39 @@ void qbd_sensor_value_collection::write_asc(const qbd_asc_header& ahdr, std::ost
 
 namespace {
 
+// True when the stream writes a floating value as printf's "%.*g" with its
+// precision would: default notation and flags, no padding, the C locale.
+bool formats_as_general(const std::ostream& outs)
+{
+    const std::ios_base::fmtflags changed_form = std::ios_base::floatfield |
+                                                 std::ios_base::showpoint |
+                                                 std::ios_base::showpos | std::ios_base::uppercase;
+    return (outs.flags() & changed_form) == 0 && outs.width() == 0 && outs.precision() >= 0 &&
+           outs.getloc() == std::locale::classic();
+}
+
 // A not-a-number value is written "nan" whatever its sign bit, which the
-// stream would otherwise show as "-nan".
+// stream would otherwise show as "-nan".  The stream's own formatting is
+// slow, so where it amounts to "%.*g" the number is formatted here; a float
+// goes through double as the stream does.
 template <typename Floating>
 void write_floating(Floating number, std::ostream& outs)
 {
-    if (std::isnan(number))
+    if (std::isnan(number)) {
         outs << "nan";
-    else
-        outs << number;
+        return;
+    }
+    if (formats_as_general(outs)) {
+        char text[64];
+        const std::to_chars_result result =
+            std::to_chars(text, text + sizeof text, static_cast<double>(number),
+                          std::chars_format::general, static_cast<int>(outs.precision()));
+        if (result.ec == std::errc()) {
+            outs.write(text, result.ptr - text);
+            return;
+        }
+    }
+    outs << number;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -263,6 +264,9 @@ TEST(QbdSensorValueCollection, DoubleFormats)
         {"123456789012345", "123456789012345"},
         {"-2.50", "-2.5"},
         {"0", "0"},
+        {"-0", "-0"},
+        {"4.9406564584124654e-324", "4.94065645841247e-324"},
+        {"1.7976931348623157e308", "1.79769313486232e+308"},
         {"inf", "inf"},
         {"-inf", "-inf"},
         {"nan", "nan"},
@@ -302,6 +306,20 @@ TEST(QbdSensorValueCollection, IntAndFloatFormatsAndLookups)
     pi.write_asc(cols.hdr, out);
     EXPECT_EQ(out.str(), "3.14159265358979 3.14 \n");
     EXPECT_EQ(out.precision(), 3);
+}
+
+// Numbers are formatted without the stream only where that gives the same
+// text: a stream set to another notation, sign or padding formats them itself.
+TEST(QbdSensorValueCollection, WriterKeepsTheStreamsNumberSettings)
+{
+    const columns cols({"x", "y"});
+    qbd_sensor_value_collection row = cols.row();
+    row[0].read_asc_double(std::string("2.5"));
+    row[1] = float_value(0.25f);
+    std::ostringstream out;
+    out << std::fixed << std::showpos << std::setprecision(3);
+    row.write_asc(cols.hdr, out);
+    EXPECT_EQ(out.str(), "+2.500000000000000 +0.250 \n");
 }
 
 TEST(QbdSensorValueCollection, WriterFlushesAtRowEndOnly)
