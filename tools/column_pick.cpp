@@ -41,6 +41,9 @@ const char usage_str_tail[] =
 
 int main(int argc, char* argv[])
 {
+    // Only the standard streams are used, never C stdio: unsynchronised, the
+    // rows are read from a buffer rather than one C library call per character.
+    std::ios_base::sync_with_stdio(false);
     const std::string error_msg_leadin = "ERROR prog: column_pick: ";
     try {
         Options cmdline_options(argv[0], optv);

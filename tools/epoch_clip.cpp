@@ -47,6 +47,9 @@ bool read_bound(const Options& opts, const char* bound_cptr, const char* which,
 
 int main(int argc, char* argv[])
 {
+    // Only the standard streams are used, never C stdio: unsynchronised, the
+    // rows are read from a buffer rather than one C library call per character.
+    std::ios_base::sync_with_stdio(false);
     Options opts(argv[0], optv);
     --argc;
     ++argv;
