@@ -36,7 +36,7 @@ struct header_text {
         return "qbd_label: " + label + "\nencoding_ver: " + encoding_ver +
                "\nnum_ascii_tags: " + num_ascii_tags + "\nall_sensors: " + all_sensors +
                "\nfilename: unit_1-2024-100-0-3\nthe8x3_filename: 01230003\n"
-               "filename_extension: sbd\nfilename_label: unit_1-2024-100-0-3-sbd(01230003)\n"
+               "filename_extension: qbh\nfilename_label: unit_1-2024-100-0-3-qbh(01230003)\n"
                "mission_name: SAMPLE.MI\nfileopen_time: Thu_Apr_11_10:02:13_2024\n"
                "sensors_per_cycle: " +
                sensors_per_cycle + "\nnum_label_lines: " + num_label_lines + "\n" +
@@ -84,8 +84,8 @@ TEST(QbdAscHeader, ReadsFieldsAndLeavesStreamAtFirstRow)
     EXPECT_TRUE(hdr.all_sensors);
     EXPECT_EQ(hdr.filename, "unit_1-2024-100-0-3");
     EXPECT_EQ(hdr.the8x3_filename, "01230003");
-    EXPECT_EQ(hdr.filename_extension, "sbd");
-    EXPECT_EQ(hdr.filename_label, "unit_1-2024-100-0-3-sbd(01230003)");
+    EXPECT_EQ(hdr.filename_extension, "qbh");
+    EXPECT_EQ(hdr.filename_label, "unit_1-2024-100-0-3-qbh(01230003)");
     EXPECT_EQ(hdr.mission_name, "SAMPLE.MI");
     EXPECT_EQ(hdr.fileopen_time, "Thu_Apr_11_10:02:13_2024");
     EXPECT_EQ(hdr.sensors_per_cycle, 2);
@@ -130,8 +130,8 @@ TEST(QbdAscHeader, WritesFixedValuesInMapOrderWithAFlushPerLine)
               "all_sensors: 1\n"
               "filename: unit_1-2024-100-0-3\n"
               "the8x3_filename: 01230003\n"
-              "filename_extension: sbd\n"
-              "filename_label: unit_1-2024-100-0-3-sbd(01230003)\n"
+              "filename_extension: qbh\n"
+              "filename_label: unit_1-2024-100-0-3-qbh(01230003)\n"
               "mission_name: SAMPLE.MI\n"
               "fileopen_time: Thu_Apr_11_10:02:13_2024\n"
               "sensors_per_cycle: 2\n"

@@ -51,7 +51,7 @@ private:
         }
         return "qbd_label: QBD_ASC(quendle_binary_data_ascii)file encoding_ver: 2 "
                "num_ascii_tags: 12 all_sensors: 1 filename: f the8x3_filename: f "
-               "filename_extension: sbd filename_label: f mission_name: m fileopen_time: t "
+               "filename_extension: qbh filename_label: f mission_name: m fileopen_time: t "
                "sensors_per_cycle: " +
                std::to_string(names.size()) + " num_label_lines: 3\n" + labels + "\n" + units +
                "\n" + widths + "\n";

@@ -360,11 +360,11 @@ TEST(QbdReqdHeader, DefaultAndCopiedHeaders)
 
     std::istringstream in(std::string("qbd_label: ") + asc_label +
                           " encoding_ver: 2 num_ascii_tags: 13 rest");
-    reqd_probe source(in, "name.dbd");
+    reqd_probe source(in, "name.qbd");
     source.do_reqd_header_lines(asc_label);
     const reqd_probe copy(source);
     EXPECT_EQ(&copy._ins, &in);
     EXPECT_EQ(copy.version(), 2);
     EXPECT_EQ(copy.tags(), 13);
-    EXPECT_STREQ(copy.filename_as_opened(), "name.dbd");
+    EXPECT_STREQ(copy.filename_as_opened(), "name.qbd");
 }
