@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +74,51 @@ TEST(InputVector, UnreadableFileLeavesTheListAsItWas)
         EXPECT_EQ(error_of([&] { items.push_back_file(name); }), "Could not open item file");
         EXPECT_EQ(items, std::vector<std::string>{"kept"});
     }
+}
+
+namespace {
+
+// Set in the environment of the test's own run under strace.
+const char* const read_fails_variable = "INPUT_VECTOR_READ_FAILS";
+
+std::string own_executable()
+{
+    char path[PATH_MAX];
+    const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
+    return len > 0 ? std::string(path, static_cast<std::size_t>(len)) : std::string();
+}
+
+bool strace_injects_faults()
+{
+    return std::system("strace -o /dev/null -e inject=renameat2:error=EINVAL true "
+                       ">/dev/null 2>&1") == 0;
+}
+
+}  // namespace
+
+// A file that fails part-way, as on a failing disk or network file system:
+// the first read delivers the file's words, the next one fails.  The test
+// runs itself under strace, which fails that second read of the file.
+TEST(InputVector, ReadErrorPartWayLeavesTheListAsItWas)
+{
+    const std::string items_file = fixture("items_ab.txt");
+    if (std::getenv(read_fails_variable) != nullptr) {
+        InputVector items;
+        items.push_back("kept");
+        EXPECT_EQ(error_of([&] { items.push_back_file(items_file); }), "Could not open item file");
+        EXPECT_EQ(items, std::vector<std::string>{"kept"});
+        return;
+    }
+    if (!strace_injects_faults())
+        GTEST_SKIP() << "strace cannot inject faults on this machine";
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    // LeakSanitizer cannot run under a tracer.
+    const std::string command = std::string(read_fails_variable) +
+                                "=1 ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null -P '" +
+                                items_file + "' -e inject=read:error=EIO:when=2 '" +
+                                own_executable() + "' --gtest_filter=" +
+                                self->test_suite_name() + "." + self->name();
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 TEST(InputVector, FilterMaskFollowsTheSensorList)
