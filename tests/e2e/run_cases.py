@@ -37,6 +37,9 @@ Kinds:
 
 Every case runs in a fresh empty working directory.  Files that the run leaves
 there and that no file, given or ignore section names are an error.
+
+Exit status: 0 when every case passed, 1 when a case failed, 77 when none
+failed but a case was skipped (the tests' SKIP_RETURN_CODE).
 """
 
 import argparse
@@ -50,6 +53,7 @@ import sys
 import tempfile
 
 TIMEOUT_SECONDS = 120
+SKIPPED_STATUS = 77
 
 
 class Case:
@@ -294,10 +298,12 @@ def main():
         print("no cases in " + options.table)
         return 1
     failed = 0
+    skipped = 0
     for case in cases:
         if options.only and options.only not in case.name:
             continue
         if not requirements_met(case):
+            skipped += 1
             print("skip %s (its requirement is not met on this machine)" % case.name)
             continue
         report = run_case(case, bin_dir, default_program)
@@ -306,8 +312,14 @@ def main():
             print("FAIL %s (line %d)\n%s" % (case.name, case.line, report), end="")
         else:
             print("ok   %s" % case.name)
-    print("%d of %d cases failed" % (failed, len(cases)) if failed else "all cases passed")
-    return 1 if failed else 0
+    if failed:
+        print("%d of %d cases failed" % (failed, len(cases)))
+        return 1
+    if skipped:
+        print("%d of %d cases skipped" % (skipped, len(cases)))
+        return SKIPPED_STATUS
+    print("all cases passed")
+    return 0
 
 
 if __name__ == "__main__":
