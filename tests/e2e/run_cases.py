@@ -8,7 +8,9 @@ a section are dropped, every other line ends with a line feed.  Modifiers
 after the kind:
   noeol  the content has no line feed at its end
   raw    keep the trailing empty lines
-  esc    the content holds escapes: \\n \\t \\r \\\\ \\xNN
+  esc    the content holds escapes: \\n (line feed), \\t (tab), \\r (carriage
+         return), \\0 (null byte), \\\\ (backslash) and \\xNN (the byte of two
+         hexadecimal digits); a backslash before anything else stays as it is
   re     (stdout, stderr, file) every expected line is a regular expression
          that must match the whole line; the line counts must be equal
 
