@@ -37,6 +37,11 @@ Kinds:
   check              a bash script run in the working directory after the
                      run, with errexit and pipefail set; it must exit 0
 
+The content of a "-from" section is the fixture followed by the section's own
+lines, if any, so text that many cases share (a banner, a header) stands once
+in a fixture and each case adds what is its own.  With re, the fixture's
+lines are matched literally and only the section's own lines are patterns.
+
 Every case runs in a fresh empty working directory.  Files that the run leaves
 there and that no file, given or ignore section names are an error.
 
@@ -116,6 +121,16 @@ def read_fixture(table_dir, path):
         return f.read()
 
 
+def fixture_then(table_dir, path, content, is_re):
+    """The fixture's bytes followed by a section's own content; under re the
+    fixture's lines become patterns that match them literally."""
+    head = read_fixture(table_dir, path)
+    if is_re:
+        lines = head.decode("utf-8").split("\n")
+        head = "\n".join(re.escape(line) for line in lines).encode("utf-8")
+    return head + content
+
+
 def apply_section(case, kind, words, lines, table_dir):
     modifiers = [w for w in words if w in ("noeol", "raw", "esc", "re")]
     params = [w for w in words if w not in modifiers]
@@ -130,18 +145,18 @@ def apply_section(case, kind, words, lines, table_dir):
     elif kind == "stdin":
         case.stdin = content
     elif kind == "stdin-from":
-        case.stdin = read_fixture(table_dir, params[0])
+        case.stdin = fixture_then(table_dir, params[0], content, False)
     elif kind == "given":
         case.given[params[0]] = content
     elif kind == "given-from":
-        case.given[params[0]] = read_fixture(table_dir, params[1])
+        case.given[params[0]] = fixture_then(table_dir, params[1], content, False)
     elif kind == "env":
         name, _, value = params[0].partition("=")
         case.env[name] = value
     elif kind == "stdout":
         case.stdout = (content, is_re)
     elif kind == "stdout-from":
-        case.stdout = (read_fixture(table_dir, params[0]), False)
+        case.stdout = (fixture_then(table_dir, params[0], content, is_re), is_re)
     elif kind == "stderr":
         case.stderr = (content, is_re)
     elif kind == "status":
@@ -149,7 +164,7 @@ def apply_section(case, kind, words, lines, table_dir):
     elif kind == "file":
         case.files[params[0]] = (content, is_re)
     elif kind == "file-from":
-        case.files[params[0]] = (read_fixture(table_dir, params[1]), False)
+        case.files[params[0]] = (fixture_then(table_dir, params[1], content, is_re), is_re)
     elif kind == "absent":
         case.absent.append(params[0])
     elif kind == "ignore":
