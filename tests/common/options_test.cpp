@@ -8,13 +8,10 @@
 
 namespace {
 
-const char* const epoch_clip_optv[] = {"h|help", "e|epoch", nullptr};
-const char* const longname_fix_optv[] = {"h|help", "s|stdin", nullptr};
-const char* const route_file_maker_optv[] = {"h|help", "l|loop", "t|traverse", "f?file N",
-                                             nullptr};
-const char* const column_pick_optv[] = {
-    "h|help", "f:pass-through-sensors-filename <sensors_filename>", nullptr};
-const char* const stream_join_optv[] = {"h|help", nullptr};
+const char* const help_only_optv[] = {"h|help", nullptr};
+const char* const switches_optv[] = {"h|help", "e|echo", nullptr};
+const char* const required_value_optv[] = {"h|help", "f:list-filename <list_filename>", nullptr};
+const char* const optional_value_optv[] = {"h|help", "a|all", "o|once", "n?number N", nullptr};
 
 const char* const ambiguous_optv[] = {"a|alpha", "b|alp", "c|al", nullptr};
 const char* const exact_first_optv[] = {"c|al", "a|alpha", "b|alp", nullptr};
@@ -47,77 +44,78 @@ const unsigned positionals_back = Options::return_positionals;
 const unsigned plus_list = Options::plus_introduces_long | Options::no_long_forms;
 
 const ParseCase parse_cases[] = {
-    // The programs' tables, with every control bit clear.
-    {"value-less option before positionals", "epoch_clip", epoch_clip_optv, 0,
-     {"-e", "100", "200"}, {{'e', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
-    {"cluster handed out one letter per call", "epoch_clip", epoch_clip_optv, 0,
-     {"-he", "x"}, {{'h', nullptr, 1}, {'e', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
-    {"long names, prefixes and any case", "epoch_clip", epoch_clip_optv, 0,
-     {"--ep", "--EPOCH", "--help", "--he"},
+    // Value-less options, with every control bit clear.
+    {"value-less option before positionals", "prog", switches_optv, 0, {"-e", "100", "200"},
+     {{'e', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
+    {"cluster handed out one letter per call", "prog", switches_optv, 0, {"-he", "x"},
+     {{'h', nullptr, 1}, {'e', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
+    {"long names, prefixes and any case", "prog", switches_optv, 0,
+     {"--ec", "--ECHO", "--help", "--he"},
      {{'e', nullptr, 1}, {'e', nullptr, 2}, {'h', nullptr, 3}, {'h', nullptr, 4},
       {0, UNCHANGED, 4}},
      ""},
-    {"undeclared long option", "epoch_clip", epoch_clip_optv, 0, {"--zzz"},
-     {{-2, "zzz", 1}, {0, UNCHANGED, 1}}, "epoch_clip: unknown option --zzz.\n"},
-    {"undeclared long option retried as a cluster", "epoch_clip", epoch_clip_optv, 0,
-     {"--epochs"},
-     {{'e', nullptr, 1}, {-1, "pochs", 1}, {-1, "ochs", 1}, {-1, "chs", 1}, {'h', nullptr, 1},
-      {-1, "s", 1}, {0, UNCHANGED, 1}},
-     "epoch_clip: unknown option -p.\nepoch_clip: unknown option -o.\n"
-     "epoch_clip: unknown option -c.\nepoch_clip: unknown option -s.\n"},
-    {"undeclared letter, program named by a path", "./bin/epoch_clip", epoch_clip_optv, 0,
-     {"-x"}, {{-1, "x", 1}, {0, UNCHANGED, 1}}, "epoch_clip: unknown option -x.\n"},
-    {"value given to a long option that takes none", "epoch_clip", epoch_clip_optv, 0,
-     {"--help=yes"}, {{'h', "yes", 1}}, "epoch_clip: option --help does NOT take an argument.\n"},
-    {"value given to a prefix: the message names the declared long text", "epoch_clip",
-     epoch_clip_optv, 0, {"--HE=yes"}, {{'h', "yes", 1}},
-     "epoch_clip: option --help does NOT take an argument.\n"},
-    {"end marker consumed; later calls parse afresh", "epoch_clip", epoch_clip_optv, 0,
-     {"--", "-h"}, {{0, UNCHANGED, 1}, {'h', nullptr, 2}, {0, UNCHANGED, 2}}, ""},
-    {"positional word is not consumed", "epoch_clip", epoch_clip_optv, 0, {"100", "-h"},
+    {"undeclared long option", "prog", switches_optv, 0, {"--zzz"},
+     {{-2, "zzz", 1}, {0, UNCHANGED, 1}}, "prog: unknown option --zzz.\n"},
+    {"undeclared long option retried as a cluster", "prog", switches_optv, 0, {"--echos"},
+     {{'e', nullptr, 1}, {-1, "chos", 1}, {'h', nullptr, 1}, {-1, "os", 1}, {-1, "s", 1},
+      {0, UNCHANGED, 1}},
+     "prog: unknown option -c.\nprog: unknown option -o.\nprog: unknown option -s.\n"},
+    {"undeclared letter, program named by a path", "./bin/tool", switches_optv, 0, {"-x"},
+     {{-1, "x", 1}, {0, UNCHANGED, 1}}, "tool: unknown option -x.\n"},
+    {"value given to a long option that takes none", "prog", switches_optv, 0, {"--help=yes"},
+     {{'h', "yes", 1}}, "prog: option --help does NOT take an argument.\n"},
+    {"value given to a prefix: the message names the declared long text", "prog",
+     switches_optv, 0, {"--HE=yes"}, {{'h', "yes", 1}},
+     "prog: option --help does NOT take an argument.\n"},
+    {"end marker consumed; later calls parse afresh", "prog", switches_optv, 0, {"--", "-h"},
+     {{0, UNCHANGED, 1}, {'h', nullptr, 2}, {0, UNCHANGED, 2}}, ""},
+    {"positional word is not consumed", "prog", switches_optv, 0, {"100", "-h"},
      {{0, UNCHANGED, 0}, {0, UNCHANGED, 0}}, ""},
-    {"no words", "epoch_clip", epoch_clip_optv, 0, {}, {{0, UNCHANGED, 0}}, ""},
-    {"lone dash", "epoch_clip", epoch_clip_optv, 0, {"-", "-h"},
-     {{-1, "", 1}, {'h', nullptr, 2}, {0, UNCHANGED, 2}}, "epoch_clip: unknown option -.\n"},
+    {"no words", "prog", switches_optv, 0, {}, {{0, UNCHANGED, 0}}, ""},
+    {"lone dash", "prog", switches_optv, 0, {"-", "-h"},
+     {{-1, "", 1}, {'h', nullptr, 2}, {0, UNCHANGED, 2}}, "prog: unknown option -.\n"},
 
-    {"required value in the same word", "column_pick", column_pick_optv, 0, {"-flist"},
-     {{'f', "list", 1}, {0, UNCHANGED, 1}}, ""},
-    {"required value in the next word", "column_pick", column_pick_optv, 0, {"-f", "list"},
-     {{'f', "list", 2}, {0, UNCHANGED, 2}}, ""},
-    {"long prefix, value in the next word", "column_pick", column_pick_optv, 0,
-     {"--pass", "list"}, {{'f', "list", 2}}, ""},
-    {"long prefix, value after =", "column_pick", column_pick_optv, 0, {"--pass=list"},
-     {{'f', "list", 1}}, ""},
-    {"required value taken even when it looks like an option", "column_pick",
-     column_pick_optv, 0, {"-f", "-x"}, {{'f', "-x", 2}, {0, UNCHANGED, 2}}, ""},
-    {"cluster ending in a value option takes the next word", "column_pick", column_pick_optv,
-     0, {"-hf", "list", "temp"}, {{'h', nullptr, 1}, {'f', "list", 2}, {0, UNCHANGED, 2}}, ""},
-    {"required value missing after a letter", "column_pick", column_pick_optv, 0, {"-f"},
-     {{'f', nullptr, 1}, {0, UNCHANGED, 1}}, "column_pick: argument required for -f option.\n"},
-    {"required value missing after a long option", "column_pick", column_pick_optv, 0,
-     {"--pass-through-sensors-filename"}, {{'f', nullptr, 1}},
-     "column_pick: argument required for --pass-through-sensors-filename option.\n"},
+    // An option that requires a value.
+    {"required value in the same word", "prog", required_value_optv, 0, {"-fnames"},
+     {{'f', "names", 1}, {0, UNCHANGED, 1}}, ""},
+    {"required value in the next word", "prog", required_value_optv, 0, {"-f", "names"},
+     {{'f', "names", 2}, {0, UNCHANGED, 2}}, ""},
+    {"long prefix, value in the next word", "prog", required_value_optv, 0,
+     {"--list", "names"}, {{'f', "names", 2}}, ""},
+    {"long prefix, value after =", "prog", required_value_optv, 0, {"--list=names"},
+     {{'f', "names", 1}}, ""},
+    {"required value taken even when it looks like an option", "prog", required_value_optv,
+     0, {"-f", "-x"}, {{'f', "-x", 2}, {0, UNCHANGED, 2}}, ""},
+    {"cluster ending in a value option takes the next word", "prog", required_value_optv, 0,
+     {"-hf", "names", "temp"}, {{'h', nullptr, 1}, {'f', "names", 2}, {0, UNCHANGED, 2}},
+     ""},
+    {"required value missing after a letter", "prog", required_value_optv, 0, {"-f"},
+     {{'f', nullptr, 1}, {0, UNCHANGED, 1}}, "prog: argument required for -f option.\n"},
+    {"required value missing after a long option", "prog", required_value_optv, 0,
+     {"--list-filename"}, {{'f', nullptr, 1}},
+     "prog: argument required for --list-filename option.\n"},
     {"required value missing after a prefix: the message names the declared long name",
-     "column_pick", column_pick_optv, 0, {"--pass"}, {{'f', nullptr, 1}},
-     "column_pick: argument required for --pass-through-sensors-filename option.\n"},
+     "prog", required_value_optv, 0, {"--list"}, {{'f', nullptr, 1}},
+     "prog: argument required for --list-filename option.\n"},
 
-    {"optional value in the same word", "route_file_maker", route_file_maker_optv, 0, {"-f7"},
-     {{'f', "7", 1}}, ""},
-    {"optional value in the next word", "route_file_maker", route_file_maker_optv, 0,
-     {"-f", "7"}, {{'f', "7", 2}}, ""},
-    {"optional value after =", "route_file_maker", route_file_maker_optv, 0, {"--file=7"},
-     {{'f', "7", 1}}, ""},
-    {"optional value after :", "route_file_maker", route_file_maker_optv, 0, {"--file:7"},
-     {{'f', "7", 1}}, ""},
-    {"optional value after a long option", "route_file_maker", route_file_maker_optv, 0,
-     {"--file", "7"}, {{'f', "7", 2}}, ""},
-    {"optional value missing is no error", "route_file_maker", route_file_maker_optv, 0,
-     {"-f"}, {{'f', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
-    {"optional value never takes an option word", "route_file_maker", route_file_maker_optv,
-     0, {"-f", "-3"}, {{'f', nullptr, 1}, {-1, "3", 2}, {0, UNCHANGED, 2}},
-     "route_file_maker: unknown option -3.\n"},
-    {"optional value never takes an option word (long)", "route_file_maker",
-     route_file_maker_optv, 0, {"--file", "-l"}, {{'f', nullptr, 1}, {'l', nullptr, 2}}, ""},
+    // An option whose value is optional.
+    {"optional value in the same word", "prog", optional_value_optv, 0, {"-n7"},
+     {{'n', "7", 1}}, ""},
+    {"optional value in the next word", "prog", optional_value_optv, 0, {"-n", "7"},
+     {{'n', "7", 2}}, ""},
+    {"optional value after =", "prog", optional_value_optv, 0, {"--number=7"},
+     {{'n', "7", 1}}, ""},
+    {"optional value after :", "prog", optional_value_optv, 0, {"--number:7"},
+     {{'n', "7", 1}}, ""},
+    {"optional value after a long option", "prog", optional_value_optv, 0, {"--number", "7"},
+     {{'n', "7", 2}}, ""},
+    {"optional value missing is no error", "prog", optional_value_optv, 0, {"-n"},
+     {{'n', nullptr, 1}, {0, UNCHANGED, 1}}, ""},
+    {"optional value never takes an option word", "prog", optional_value_optv, 0,
+     {"-n", "-3"}, {{'n', nullptr, 1}, {-1, "3", 2}, {0, UNCHANGED, 2}},
+     "prog: unknown option -3.\n"},
+    {"optional value never takes an option word (long)", "prog", optional_value_optv, 0,
+     {"--number", "-a"}, {{'n', nullptr, 1}, {'a', nullptr, 2}}, ""},
 
     // Long-name lookup.
     {"prefix of two long names is ambiguous", "prog", ambiguous_optv, 0, {"--al"},
@@ -139,28 +137,27 @@ const ParseCase parse_cases[] = {
      Options::case_insensitive, {"-x", "-A"}, {{'X', nullptr, 1}, {'a', nullptr, 2}}, ""},
     {"without case_insensitive letters keep their case", "prog", other_case_optv, 0,
      {"-x", "-A"}, {{'x', nullptr, 1}, {-1, "A", 2}}, "prog: unknown option -A.\n"},
-    {"silent", "epoch_clip", epoch_clip_optv, Options::silent, {"-x", "--zzz", "-f"},
+    {"silent", "prog", switches_optv, Options::silent, {"-x", "--zzz", "-f"},
      {{-1, "x", 1}, {-2, "zzz", 2}, {-1, "f", 3}}, ""},
-    {"plus_introduces_long", "epoch_clip", epoch_clip_optv, Options::plus_introduces_long,
-     {"+help", "+ep", "+zzz"}, {{'h', nullptr, 1}, {'e', nullptr, 2}, {-2, "zzz", 3}},
-     "epoch_clip: unknown option --zzz.\n"},
+    {"plus_introduces_long", "prog", switches_optv, Options::plus_introduces_long,
+     {"+help", "+ec", "+zzz"}, {{'h', nullptr, 1}, {'e', nullptr, 2}, {-2, "zzz", 3}},
+     "prog: unknown option --zzz.\n"},
     {"plus words as further values of the latest list option", "prog", list_optv, plus_list,
      {"+z", "-l", "a", "+b", "+c", "x"},
      {{0, "+z", 1}, {'l', "a", 3}, {'l', "+b", 4}, {'l', "+c", 5}, {0, UNCHANGED, 5}}, ""},
-    {"no_long_forms: --name is a cluster", "epoch_clip", epoch_clip_optv,
-     Options::no_long_forms, {"--help"}, {{-1, "-help", 1}, {'h', nullptr, 1}},
-     "epoch_clip: unknown option --.\n"},
-    {"single_dash_long", "epoch_clip", epoch_clip_optv, Options::single_dash_long,
-     {"-help", "-ep", "-zzz", "-help=1"},
+    {"no_long_forms: --name is a cluster", "prog", switches_optv, Options::no_long_forms,
+     {"--help"}, {{-1, "-help", 1}, {'h', nullptr, 1}}, "prog: unknown option --.\n"},
+    {"single_dash_long", "prog", switches_optv, Options::single_dash_long,
+     {"-help", "-ec", "-zzz", "-help=1"},
      {{'h', nullptr, 1}, {'e', nullptr, 2}, {-2, "zzz", 3}, {'h', "1", 4}},
-     "epoch_clip: unknown option -zzz.\nepoch_clip: option -help does NOT take an argument.\n"},
-    {"no_retry_guess: undeclared long option is not a cluster", "epoch_clip",
-     epoch_clip_optv, Options::no_retry_guess, {"--epochs"}, {{-2, "epochs", 1}},
-     "epoch_clip: unknown option --epochs.\n"},
+     "prog: unknown option -zzz.\nprog: option -help does NOT take an argument.\n"},
+    {"no_retry_guess: undeclared long option is not a cluster", "prog", switches_optv,
+     Options::no_retry_guess, {"--echos"}, {{-2, "echos", 1}},
+     "prog: unknown option --echos.\n"},
     {"no_retry_guess: undeclared letter is not a long option", "prog", long_only_optv,
      Options::no_retry_guess, {"-long-only"}, {{-1, "long-only", 1}},
      "prog: unknown option -l.\n"},
-    {"return_positionals", "epoch_clip", epoch_clip_optv, positionals_back,
+    {"return_positionals", "prog", switches_optv, positionals_back,
      {"a", "-h", "--", "-e", "b"},
      {{-4, "a", 1}, {'h', nullptr, 2}, {-4, "-e", 4}, {-4, "b", 5}, {0, UNCHANGED, 5}}, ""},
 };
@@ -190,22 +187,22 @@ TEST(OptionsParse, Cases)
 
 TEST(OptionsParse, ValuesPointIntoTheWords)
 {
-    const char* words[] = {"-f7", "--file=8", "-f", "9"};
-    Options opts("route_file_maker", route_file_maker_optv);
+    const char* words[] = {"-n7", "--number=8", "-n", "9"};
+    Options opts("prog", optional_value_optv);
     OptArgvIter iter(4, words);
     const char* optarg = nullptr;
-    ASSERT_EQ(opts(iter, optarg), 'f');
+    ASSERT_EQ(opts(iter, optarg), 'n');
     EXPECT_EQ(optarg, words[0] + 2);
-    ASSERT_EQ(opts(iter, optarg), 'f');
-    EXPECT_EQ(optarg, words[1] + 7);
-    ASSERT_EQ(opts(iter, optarg), 'f');
+    ASSERT_EQ(opts(iter, optarg), 'n');
+    EXPECT_EQ(optarg, words[1] + 9);
+    ASSERT_EQ(opts(iter, optarg), 'n');
     EXPECT_EQ(optarg, words[3]);
 }
 
 TEST(OptionsParse, ExplicitEnd)
 {
     const char* words[] = {"-h", "--", "-e"};
-    Options opts("epoch_clip", epoch_clip_optv);
+    Options opts("prog", switches_optv);
     OptArgvIter iter(3, words);
     const char* optarg = nullptr;
     ASSERT_EQ(opts(iter, optarg), 'h');
@@ -218,7 +215,7 @@ TEST(OptionsParse, ExplicitEnd)
 TEST(OptionsParse, ResetDropsPendingCluster)
 {
     const char* words[] = {"-he", "-h"};
-    Options opts("epoch_clip", epoch_clip_optv);
+    Options opts("prog", switches_optv);
     OptArgvIter iter(2, words);
     const char* optarg = nullptr;
     ASSERT_EQ(opts(iter, optarg), 'h');
@@ -244,14 +241,14 @@ TEST(OptionsParse, EmptyTableEndsAtOnce)
 
 TEST(OptionsParse, NameIsTheBaseName)
 {
-    EXPECT_STREQ(Options("/usr/local/bin/column_pick", column_pick_optv).name(), "column_pick");
-    EXPECT_STREQ(Options("column_pick", column_pick_optv).name(), "column_pick");
-    EXPECT_STREQ(Options("dir/", column_pick_optv).name(), "");
+    EXPECT_STREQ(Options("/usr/local/bin/tool", help_only_optv).name(), "tool");
+    EXPECT_STREQ(Options("tool", help_only_optv).name(), "tool");
+    EXPECT_STREQ(Options("dir/", help_only_optv).name(), "");
 }
 
 TEST(OptionsTable, MalformedTableEndsWith127)
 {
-    const char* const bad_optv[] = {"", "h|help", "hx", "-", "-ky", "e|epoch", nullptr};
+    const char* const bad_optv[] = {"", "h|help", "hx", "-", "-ky", "e|echo", nullptr};
     const std::string empty_msg =
         "prog: empty option specifier.\n\tmust be at least 1 character long.\n";
     const std::string kind_msg = "\".\n\t2nd character must be in the set \"|?:*+\".\n";
@@ -303,12 +300,12 @@ TEST(OptionsTable, OptionSpecView)
     EXPECT_EQ(hidden.OptChar(), 'x');
     EXPECT_STREQ(hidden.LongOpt(), "expert");
 
-    const OptionSpec route_file("f?file N");
-    EXPECT_FALSE(route_file.isHiddenOpt());
-    EXPECT_STREQ(route_file.LongOpt(), "file N");
-    EXPECT_TRUE(route_file.isValOptional());
-    EXPECT_FALSE(route_file.isValRequired());
-    EXPECT_FALSE(route_file.isList());
+    const OptionSpec number("n?number N");
+    EXPECT_FALSE(number.isHiddenOpt());
+    EXPECT_STREQ(number.LongOpt(), "number N");
+    EXPECT_TRUE(number.isValOptional());
+    EXPECT_FALSE(number.isValRequired());
+    EXPECT_FALSE(number.isList());
 
     const OptionSpec one_char("h");
     EXPECT_TRUE(one_char.isNoArg());
@@ -351,9 +348,8 @@ TEST(OptionsUsage, Items)
     const unsigned single_no_retry = Options::single_dash_long | Options::no_retry_guess;
     const FormatCase cases[] = {
         {"h|help", 0, "[-h|--help]"},
-        {"f?file N", 0, "[-f|--file [N]]"},
-        {"f:pass-through-sensors-filename <sensors_filename>", 0,
-         "[-f|--pass-through-sensors-filename <sensors_filename>]"},
+        {"n?number N", 0, "[-n|--number [N]]"},
+        {"f:list-filename <list_filename>", 0, "[-f|--list-filename <list_filename>]"},
         {"x*extra", 0, "[-x|--extra [<value> ...]]"},
         {"l+list   items", 0, "[-l|--list items ...]"},
         {"f:file ", 0, "[-f|--file <value>]"},
@@ -388,55 +384,45 @@ std::string usage_of(const char* prog, const char* const* optv, const char* posi
     return out.str();
 }
 
-const char column_pick_tail[] =
-    "[sensor_name_0 ... sensor_name_N]\n"
-    "   -h                    Print this message\n"
-    "   -f <sensors_filename> Read sensor pass-through list from file\n"
-    "\n"
-    "Accepts a .qba file from stdin.  The data corresponding to sensors\n"
-    "listed on the command line or in the -f <sensors_filename> are written\n"
-    "to stdout as a .qba file.  All other sensor data is discarded.  Sensor names\n"
-    "in -f <sensors_filename> should be line or space delimited.\n";
+struct LayoutCase {
+    const char* title;
+    const char* prog;
+    std::vector<const char*> optv;  // without its terminating null
+    const char* positionals;
+    std::string usage;
+};
 
-const char stream_join_tail[] =
-    " glider_qba_filename science_qba_filename\n"
-    "\n"
-    "glider_qba_filename + science_qba_filename ==> STDOUT\n"
-    "\n"
-    " This program merges:\n"
-    "    glider_qba_filename  (qbdcat *.qbd/qbh/qbl)\n"
-    "    science_qba_filename (qbdcat *.qcd/qch/qcl) -and-\n"
-    "into a single data file and delivers output to STDOUT.\n"
-    "\n"
-    "This program reads and writes only ASCII data (output of qbdcat).\n"
-    "This program was required when logging on science was introduced in 2009.\n"
-    "\n"
-    "   -h                    Print this message\n";
-
-const char route_file_maker_tail[] =
-    "Reads longitude/latitude pairs from stdin.\n"
-    "Writes a *.ma file suitable for the goto_list behavior.\n"
-    "-f causes file to be written to goto_l<N>, otherwise writes to stdout.\n"
-    "ver 2.0\n";
-
-TEST(OptionsUsage, ProgramTexts)
+TEST(OptionsUsage, Layouts)
 {
-    EXPECT_EQ(usage_of("epoch_clip", epoch_clip_optv, "earliest_t latest_t"),
-              "usage: epoch_clip [-h|--help] [-e|--epoch] earliest_t latest_t\n");
-    EXPECT_EQ(usage_of("/usr/bin/longname_fix", longname_fix_optv, "<file> ... <file>"),
-              "usage: longname_fix [-h|--help] [-s|--stdin] <file> ... <file>\n");
-    EXPECT_EQ(usage_of("column_pick", column_pick_optv, column_pick_tail),
-              "usage: column_pick [-h|--help]\n" + std::string(19, ' ') +
-                  "[-f|--pass-through-sensors-filename <sensors_filename>]\n" +
-                  std::string(19, ' ') + column_pick_tail + "\n");
-    EXPECT_EQ(usage_of("stream_join", stream_join_optv, stream_join_tail),
-              "usage: stream_join [-h|--help]\n" + std::string(19, ' ') + stream_join_tail + "\n");
-
-    const std::string route_first_line =
-        "usage: route_file_maker [-h|--help] [-l|--loop] [-t|--traverse] [-f|--file [N]]";
-    EXPECT_EQ(route_first_line.size(), 79u);
-    EXPECT_EQ(usage_of("route_file_maker", route_file_maker_optv, route_file_maker_tail),
-              route_first_line + "\n" + std::string(24, ' ') + route_file_maker_tail + "\n");
+    const std::string last_fit = "[-f|--read-the-names-from-this-file <names_filename>]";
+    const std::string one_over = "[-f|--read-the-names-from-this-file <names_filenames>]";
+    const std::string margin(14, ' ');  // after "usage: lister "
+    const char long_text[] =
+        "first_file ... last_file\n"
+        "\n"
+        "Reads every file named and writes what it found to standard output.\n";
+    const LayoutCase cases[] = {
+        {"everything on one line, the program named by its base name", "/usr/bin/prog",
+         {"h|help", "e|echo"}, "first last",
+         "usage: prog [-h|--help] [-e|--echo] first last\n"},
+        {"an item that ends at column 79 stays on the line", "lister",
+         {"h|help", "f:read-the-names-from-this-file <names_filename>"}, "x",
+         "usage: lister [-h|--help] " + last_fit + "\n" + margin + "x\n"},
+        {"one column more moves it to a continuation line", "lister",
+         {"h|help", "f:read-the-names-from-this-file <names_filenames>"}, "x",
+         "usage: lister [-h|--help]\n" + margin + one_over + " x\n"},
+        {"a positionals text of several lines counts every character", "lister",
+         {"h|help"}, long_text, "usage: lister [-h|--help]\n" + margin + long_text + "\n"},
+        {"a short text of several lines stays on the line", "lister", {"h|help"}, "a\nb\n",
+         "usage: lister [-h|--help] a\nb\n\n"},
+    };
+    EXPECT_EQ(("usage: lister [-h|--help] " + last_fit).size(), 79u);
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<const char*> optv = c.optv;
+        optv.push_back(nullptr);
+        EXPECT_EQ(usage_of(c.prog, optv.data(), c.positionals), c.usage);
+    }
 }
 
 TEST(OptionsUsage, WrapRules)
@@ -449,13 +435,13 @@ TEST(OptionsUsage, WrapRules)
     // The first item has one column less: 68 + 11 columns would just fit
     // the 79 columns of any later item.
     const std::string long_name(60, 'p');
-    EXPECT_EQ(usage_of(long_name.c_str(), stream_join_optv, "x"),
+    EXPECT_EQ(usage_of(long_name.c_str(), help_only_optv, "x"),
               "usage: " + long_name + "\n" + std::string(68, ' ') + "[-h|--help]\n" +
                   std::string(68, ' ') + "x\n");
 
     // Control bits shape the items.
-    EXPECT_EQ(usage_of("epoch_clip", epoch_clip_optv, "t", Options::single_dash_long),
-              "usage: epoch_clip [-help] [-epoch] t\n");
+    EXPECT_EQ(usage_of("prog", switches_optv, "t", Options::single_dash_long),
+              "usage: prog [-help] [-echo] t\n");
 
     // An item longer than any buffer-sized limit is printed whole on its own
     // continuation line.
