@@ -1,0 +1,38 @@
+# The libraries as an installed CMake package: a program outside the
+# project writes
+#   find_package(quendle_glider_tools REQUIRED)
+#   target_link_libraries(<program> PRIVATE quendle::datafile)
+# and gets libdatafile.a with libcommon.a and the headers of both.
+include(CMakePackageConfigHelpers)
+
+# Where the libraries' headers are installed.
+set(QUENDLE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quendle_glider_tools)
+
+# Makes a library of the package: its headers (the arguments after the
+# target) are found in its source directory in the build and in
+# QUENDLE_INSTALL_INCLUDEDIR by the users of the installed package.
+function(quendle_package_library target)
+  target_sources(${target} PUBLIC
+    FILE_SET HEADERS BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR} FILES ${ARGN})
+  install(TARGETS ${target} EXPORT quendle_glider_tools_targets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    FILE_SET HEADERS DESTINATION ${QUENDLE_INSTALL_INCLUDEDIR})
+endfunction()
+
+set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quendle_glider_tools)
+install(EXPORT quendle_glider_tools_targets
+  NAMESPACE quendle::
+  FILE quendle_glider_tools_targets.cmake
+  DESTINATION ${package_dir})
+configure_package_config_file(
+  ${CMAKE_CURRENT_LIST_DIR}/quendle_glider_tools-config.cmake.in
+  ${PROJECT_BINARY_DIR}/quendle_glider_tools-config.cmake
+  INSTALL_DESTINATION ${package_dir})
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/quendle_glider_tools-config-version.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/quendle_glider_tools-config.cmake
+  ${PROJECT_BINARY_DIR}/quendle_glider_tools-config-version.cmake
+  DESTINATION ${package_dir})

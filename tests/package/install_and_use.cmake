@@ -1,0 +1,46 @@
+# Installs the project built in BUILD_DIR into a scratch prefix under
+# WORK_DIR (libraries in LIBDIR, headers in INCLUDEDIR below it), builds the
+# outside program of SOURCE_DIR against it with CXX_COMPILER, CXX_FLAGS and
+# LINKER_FLAGS (those the libraries were built with), and runs it on INPUT.
+
+function(run_step)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${output}")
+  endif()
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+set(user_build ${WORK_DIR}/build)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+set(package_dir ${prefix}/${LIBDIR}/cmake/quendle_glider_tools)
+foreach(installed ${LIBDIR}/libcommon.a ${LIBDIR}/libdatafile.a
+                  ${INCLUDEDIR}/qbd_asc_header.h ${INCLUDEDIR}/options.h)
+  if(NOT EXISTS ${prefix}/${installed})
+    message(FATAL_ERROR "not installed: ${installed}")
+  endif()
+endforeach()
+
+run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${user_build}
+         -DCMAKE_PREFIX_PATH=${prefix}
+         -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+         "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+         "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+# The package must come from the scratch prefix, not from the machine.
+file(STRINGS ${user_build}/CMakeCache.txt found_dir REGEX "^quendle_glider_tools_DIR:")
+if(NOT found_dir STREQUAL "quendle_glider_tools_DIR:PATH=${package_dir}")
+  message(FATAL_ERROR "package found elsewhere: ${found_dir}")
+endif()
+run_step(${CMAKE_COMMAND} --build ${user_build})
+
+execute_process(COMMAND ${user_build}/rows_since 1100 INPUT_FILE ${INPUT}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+set(expected "unit-2004-123-0-0: 3 of 5 rows\n")
+if(NOT status EQUAL 0 OR NOT output STREQUAL expected OR NOT errors STREQUAL "")
+  message(FATAL_ERROR "rows_since gave status ${status}, output '${output}', "
+                      "errors '${errors}'; expected '${expected}'")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
