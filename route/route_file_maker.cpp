@@ -6,6 +6,7 @@
 #include "ma_file_helper.h"
 #include "options.h"
 #include "quendle_navigation.h"
+#include "standard_descriptors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -209,6 +210,7 @@ void write_waypoints(const ma_file_helper& ma, const std::vector<double>& lons,
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     bool looping = true;
     bool writing_to_file = false;
     int file_number = 0;

@@ -7,6 +7,7 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
+#include "standard_descriptors.h"
 
 #include <iostream>
 #include <sstream>
@@ -47,6 +48,7 @@ bool read_bound(const Options& opts, const char* bound_cptr, const char* which,
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     // Only the standard streams are used, never C stdio: unsynchronised, the
     // rows are read from a buffer rather than one C library call per character.
     std::ios_base::sync_with_stdio(false);

@@ -6,6 +6,7 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
+#include "standard_descriptors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,7 @@ void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden)
 
 int main(int, char**)
 {
+    open_closed_standard_descriptors();
     const std::string error_msg_leadin = "ERROR prog: mfile_basic: ";
     run_reporting_errors(error_msg_leadin, [] {
         qbd_asc_header hdr(std::cin);

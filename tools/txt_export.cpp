@@ -6,6 +6,7 @@
 #include "converter_support.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
+#include "standard_descriptors.h"
 
 #include <algorithm>
 #include <fstream>
@@ -49,6 +50,7 @@ void gen_the_txt_file(const qbd_asc_header& hdr)
 
 int main(int, char**)
 {
+    open_closed_standard_descriptors();
     const std::string error_msg_leadin = "ERROR prog: txt_export: ";
     run_reporting_errors(error_msg_leadin, [] {
         qbd_asc_header hdr(std::cin);
