@@ -30,13 +30,17 @@ Kinds:
   file-from NAME PATH    the same, compared with a fixture
   absent NAME        a file that must not exist after the run
   ignore GLOB        files the run may leave whose content is not checked
-  requires           a bash script run before the case; when it fails, the
-                     case is skipped (for a tool the machine may not allow)
+  requires           a bash script run before the case, with the programs'
+                     directory first on PATH; when it fails, the case is
+                     skipped (for a tool the machine may not allow)
   check              a bash script run in the working directory after the
                      run, with errexit and pipefail set; it must exit 0
 
 Every case runs in a fresh empty working directory.  Files that the run leaves
 there and that no file, given or ignore section names are an error.
+
+A table whose cases were all skipped ends with status 77, which the test
+driver reports as skipped rather than passed.
 """
 
 import argparse
@@ -50,6 +54,7 @@ import sys
 import tempfile
 
 TIMEOUT_SECONDS = 120
+SKIPPED_STATUS = 77
 
 
 class Case:
@@ -216,10 +221,18 @@ def files_left(workdir):
     return sorted(found)
 
 
-def requirements_met(case):
+def case_environment(case, bin_dir):
+    env = dict(os.environ)
+    env["PATH"] = bin_dir + os.pathsep + env.get("PATH", "")
+    env.update(case.env)
+    return env
+
+
+def requirements_met(case, bin_dir):
     for script in case.requires:
-        probe = subprocess.run(["bash", "-c", script], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, timeout=TIMEOUT_SECONDS)
+        probe = subprocess.run(["bash", "-c", script], env=case_environment(case, bin_dir),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=TIMEOUT_SECONDS)
         if probe.returncode != 0:
             return False
     return True
@@ -233,9 +246,7 @@ def run_case(case, bin_dir, default_program):
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "wb") as f:
                 f.write(content)
-        env = dict(os.environ)
-        env["PATH"] = bin_dir + os.pathsep + env.get("PATH", "")
-        env.update(case.env)
+        env = case_environment(case, bin_dir)
         if case.shell is not None:
             command = ["bash", "-c", case.shell]
         else:
@@ -294,20 +305,28 @@ def main():
         print("no cases in " + options.table)
         return 1
     failed = 0
+    run = 0
     for case in cases:
         if options.only and options.only not in case.name:
             continue
-        if not requirements_met(case):
+        if not requirements_met(case, bin_dir):
             print("skip %s (its requirement is not met on this machine)" % case.name)
             continue
+        run += 1
         report = run_case(case, bin_dir, default_program)
         if report:
             failed += 1
             print("FAIL %s (line %d)\n%s" % (case.name, case.line, report), end="")
         else:
             print("ok   %s" % case.name)
-    print("%d of %d cases failed" % (failed, len(cases)) if failed else "all cases passed")
-    return 1 if failed else 0
+    if failed:
+        print("%d of %d cases failed" % (failed, len(cases)))
+        return 1
+    if run == 0:
+        print("every case was skipped")
+        return SKIPPED_STATUS
+    print("all cases passed")
+    return 0
 
 
 if __name__ == "__main__":
