@@ -1,6 +1,8 @@
 #include "qbd_support.h"
 
+#include "kel_string.h"
 #include "qbd_error.h"
+#include "word_reader.h"
 
 #include <cctype>
 #include <sstream>
@@ -33,10 +35,13 @@ void qbd_support::parse_key(std::istream& ins, std::string expected_key)
 {
     qbd_errors_only([&] {
         std::string word;
-        ins >> word;
-        if (word != expected_key)
-            throw qbd_error("Wrong ascii field", expect_str(), expected_key.c_str(), got_str(),
-                            word.c_str());
+        const bool too_long = read_word(ins, word) == word_read_result::too_long;
+        if (too_long || word != expected_key) {
+            std::ostringstream msg;
+            msg << "Wrong ascii field" << expect_str() << expected_key << got_str()
+                << (too_long ? cut_short(word) : word);
+            throw qbd_error(msg);
+        }
     });
 }
 
@@ -45,7 +50,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
-        ins >> value;
+        read_word(ins, value, expected_key);
     });
 }
 
@@ -127,8 +132,10 @@ void qbd_support::parse_header_line_hex(std::istream& ins, std::string expected_
 void qbd_support::eat_a_header_line(std::istream& ins)
 {
     qbd_errors_only([&] {
+        const char* const what = "an unchecked header line";
         std::string word;
-        ins >> word >> word;
+        if (read_word(ins, word, what))
+            read_word(ins, word, what);
     });
 }
 

@@ -216,6 +216,26 @@ TEST(QbdAscHeader, LabelLineCountThatIsNotANumberWarnsWithZero)
     EXPECT_TRUE(in.fail());
 }
 
+TEST(QbdAscHeader, WordsBeyondTheBoundAreRefused)
+{
+    const std::string too_long(65537, 'n');
+    const std::string shown = "exp=at most 65536 characters, got=" + std::string(64, 'n') + "...";
+    header_text long_name;
+    long_name.label_lines = "m_present_time " + too_long + " \ntimestamp m \n8 4 \n";
+    header_text long_units;
+    long_units.label_lines = "m_present_time m_depth \n" + too_long + " m \n8 4 \n";
+    header_text long_key;
+    long_key.num_ascii_tags = "14";
+    long_key.optional_lines = "num_segments: 1\n" + too_long + " x\n";
+    header_text long_value;
+    long_value.num_ascii_tags = "13";
+    long_value.optional_lines = "num_segments: " + too_long + "\n";
+    EXPECT_EQ(read_error(long_name.str()), "Wrong value for the name of column 2 of 2, " + shown);
+    EXPECT_EQ(read_error(long_units.str()), "Wrong value for the units of column 1 of 2, " + shown);
+    EXPECT_EQ(read_error(long_key.str()), "Wrong value for optional key 2 of 2, " + shown);
+    EXPECT_EQ(read_error(long_value.str()), "Wrong value for num_segments:, " + shown);
+}
+
 TEST(QbdAscHeader, SegmentKeys)
 {
     header_text h;
@@ -373,7 +393,7 @@ TEST(QbdAscHeader, RequiredLineErrors)
     struct Case {
         const char* label;
         std::function<void(header_text&)> change;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {"label", [](header_text& h) { h.label = "X"; },
@@ -384,6 +404,9 @@ TEST(QbdAscHeader, RequiredLineErrors)
          "Wrong ascii field, exp=all_sensors:, got="},
         {"column count not a number", [](header_text& h) { h.sensors_per_cycle = "99999999999"; },
          "Wrong ascii field, exp=num_label_lines:, got="},
+        {"label too long", [](header_text& h) { h.label = std::string(65537, 'Q'); },
+         "Wrong value for qbd_label:, exp=at most 65536 characters, got=" + std::string(64, 'Q') +
+             "..."},
         {"negative column count", [](header_text& h) { h.sensors_per_cycle = "-1"; },
          "Wrong value for sensors_per_cycle:, exp=0 or more, got=-1"},
     };

@@ -142,6 +142,42 @@ TEST(QbdSupport, NumberThatFailsShowsAtNextKey)
     }
 }
 
+// Words are kept up to a bound; a longer one is refused with the message of
+// a wrong word there, its text cut short.
+TEST(QbdSupport, WordsBeyondTheBoundAreRefused)
+{
+    const std::string longest(65536, 'w');
+    const std::string too_long = longest + "w";
+    const std::string shown = std::string(64, 'w') + "...";
+    struct Case {
+        const char* label;
+        std::string input;
+        std::function<void(support_probe&, std::istream&)> read;
+        std::string error;
+    };
+    const auto key = [](support_probe& s, std::istream& in) { s.parse_key(in, "k:"); };
+    const auto value = [](support_probe& s, std::istream& in) {
+        std::string word;
+        s.parse_header_line(in, "k:", word);
+    };
+    const auto unchecked = [](support_probe& s, std::istream& in) { s.eat_a_header_line(in); };
+    const Case cases[] = {
+        {"longest key", longest, key, "Wrong ascii field, exp=k:, got=" + longest},
+        {"key too long", too_long, key, "Wrong ascii field, exp=k:, got=" + shown},
+        {"longest value", "k: " + longest, value, ""},
+        {"value too long", "k: " + too_long, value,
+         "Wrong value for k:, exp=at most 65536 characters, got=" + shown},
+        {"unchecked value too long", "k: " + too_long, unchecked,
+         "Wrong value for an unchecked header line, exp=at most 65536 characters, got=" + shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::istringstream in(c.input);
+        support_probe s;
+        EXPECT_EQ(error_of([&] { c.read(s, in); }), c.error);
+    }
+}
+
 TEST(QbdSupport, Booleans)
 {
     struct Case {
