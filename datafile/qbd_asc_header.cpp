@@ -96,11 +96,14 @@ qbd_asc_header::qbd_asc_header(std::istream& ins)
     do_a_header_line(mission_name_key(), mission_name);
     do_a_header_line(fileopen_time_key(), fileopen_time);
     do_a_header_line(sensors_per_cycle_key(), sensors_per_cycle);
-    do_a_header_line(num_label_lines_key(), num_label_lines);
-
-    if (num_label_lines != num_label_lines_value())
+    // Only the warning uses the count, so it is read wide enough to show a
+    // count beyond an int as it was written.
+    long label_lines = 0;
+    do_a_header_line(num_label_lines_key(), label_lines);
+    num_label_lines = static_cast<int>(std::clamp<long>(label_lines, INT_MIN, INT_MAX));
+    if (label_lines != num_label_lines_value())
         std::cerr << "Warning: qbd_asc_header(): Wrong number of label lines" << expect_str()
-                  << num_label_lines_value() << got_str() << num_label_lines << std::endl;
+                  << num_label_lines_value() << got_str() << label_lines << std::endl;
     if (sensors_per_cycle < 0) {
         std::ostringstream msg;
         msg << "Wrong value for " << sensors_per_cycle_key() << expect_str() << "0 or more"

@@ -5,6 +5,7 @@
 #include "word_reader.h"
 
 #include <cctype>
+#include <limits>
 #include <sstream>
 
 namespace quendle_binary_data {
@@ -13,14 +14,43 @@ namespace {
 
 const int hex_digits = 8;
 
-// Stores the number only when it converts: the stream's own extraction would
-// overwrite the target with 0 or a limit on failure.
-template <typename Number>
-void read_number(std::istream& ins, Number& value)
+// The text of a decimal number as the stream's extraction takes it: an
+// optional sign and the digits that follow.  Without a digit the stream is
+// left failed, as the extraction would leave it, and the result is false.
+bool read_number_text(std::istream& ins, std::string& text)
 {
+    text.clear();
+    if ((ins >> std::ws).peek() == '+' || ins.peek() == '-')
+        text += static_cast<char>(ins.get());
+    while (std::isdigit(ins.peek()) && text.size() <= kel_string::max_word_length)
+        text += static_cast<char>(ins.get());
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.back()))) {
+        ins.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+// Stores the number only when it converts: the stream's own extraction would
+// overwrite the target with 0 or a limit on failure.  A number that does not
+// fit the target is refused at its own key.
+template <typename Number>
+void read_number(std::istream& ins, const std::string& key, Number& value)
+{
+    std::string text;
+    if (!read_number_text(ins, text))
+        return;
+    std::istringstream number(text);
     Number read_value;
-    if (ins >> read_value)
+    if (number >> read_value) {
         value = read_value;
+        return;
+    }
+    std::ostringstream msg;
+    msg << "Wrong value for " << key << ", exp=" << +std::numeric_limits<Number>::min() << " to "
+        << +std::numeric_limits<Number>::max() << ", got="
+        << (text.size() > kel_string::max_word_length ? cut_short(text) : text);
+    throw qbd_error(msg);
 }
 
 template <typename Value>
@@ -58,7 +88,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
-        read_number(ins, value);
+        read_number(ins, expected_key, value);
     });
 }
 
@@ -66,7 +96,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
-        read_number(ins, value);
+        read_number(ins, expected_key, value);
     });
 }
 
@@ -75,7 +105,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
-        read_number(ins, value);
+        read_number(ins, expected_key, value);
     });
 }
 

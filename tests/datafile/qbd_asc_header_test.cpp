@@ -216,6 +216,19 @@ TEST(QbdAscHeader, LabelLineCountThatIsNotANumberWarnsWithZero)
     EXPECT_TRUE(in.fail());
 }
 
+TEST(QbdAscHeader, LabelLineCountBeyondAnIntWarnsWithTheCountWritten)
+{
+    header_text h;
+    h.num_label_lines = "2147483648";
+    std::istringstream in(h.str());
+    testing::internal::CaptureStderr();
+    const qbd_asc_header hdr(in);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: qbd_asc_header(): Wrong number of label lines, exp=3, got=2147483648\n");
+    EXPECT_EQ(names_of(hdr), (std::vector<std::string>{"m_present_time", "m_depth"}));
+    EXPECT_FALSE(in.fail());
+}
+
 TEST(QbdAscHeader, WordsBeyondTheBoundAreRefused)
 {
     const std::string too_long(65537, 'n');
@@ -402,8 +415,12 @@ TEST(QbdAscHeader, RequiredLineErrors)
          "Wrong value for boolean field, exp=T t 1 F f 0, got=y"},
         {"tag count not a number", [](header_text& h) { h.num_ascii_tags = "many"; },
          "Wrong ascii field, exp=all_sensors:, got="},
-        {"column count not a number", [](header_text& h) { h.sensors_per_cycle = "99999999999"; },
+        {"column count not a number", [](header_text& h) { h.sensors_per_cycle = "many"; },
          "Wrong ascii field, exp=num_label_lines:, got="},
+        {"column count beyond an int", [](header_text& h) { h.sensors_per_cycle = "2147483648"; },
+         "Wrong value for sensors_per_cycle:, exp=-2147483648 to 2147483647, got=2147483648"},
+        {"tag count beyond an int", [](header_text& h) { h.num_ascii_tags = "99999999999"; },
+         "Wrong value for num_ascii_tags:, exp=-2147483648 to 2147483647, got=99999999999"},
         {"label too long", [](header_text& h) { h.label = std::string(65537, 'Q'); },
          "Wrong value for qbd_label:, exp=at most 65536 characters, got=" + std::string(64, 'Q') +
              "..."},
