@@ -6,7 +6,9 @@
 
 // An output file in the current directory that is written under a temporary
 // name beside it and put in its place only once complete: a run that fails
-// leaves an existing file as it was, and no temporary file.
+// leaves an existing file as it was, and no temporary file.  A run ended by
+// SIGTERM, SIGINT or SIGHUP removes its temporary files first and then ends
+// by that signal as it would have (a signal the caller ignores stays ignored).
 class output_file_replacement {
 public:
     // name has no directory part.
@@ -29,9 +31,16 @@ public:
 
 private:
     mode_t permissions_of_target() const;
+    // Adds the temporary file to the ones a signal removes, or takes it off.
+    void add_to_pending();
+    void remove_from_pending();
+    static void remove_pending_files_and_end(int signal_number);
 
     const std::string _name;
     std::string _temp_name;
+    // The temporary files that exist now form a list the signal handler walks.
+    output_file_replacement* _next_pending = nullptr;
+    static output_file_replacement* _first_pending;
 };
 
 #endif
