@@ -20,21 +20,31 @@ word_read_result read_word(std::istream& ins, std::string& word)
     word.clear();
     const std::ctype<char>& ctype = std::use_facet<std::ctype<char>>(ins.getloc());
     std::streambuf& buffer = *ins.rdbuf();
-    for (;;) {
-        const std::streambuf::int_type c = buffer.sgetc();
-        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
-            ins.setstate(std::ios::eofbit);
-            break;
+    using traits = std::streambuf::traits_type;
+    try {
+        for (;;) {
+            const std::streambuf::int_type c = buffer.sgetc();
+            if (traits::eq_int_type(c, traits::eof())) {
+                ins.setstate(std::ios::eofbit);
+                break;
+            }
+            const char ch = traits::to_char_type(c);
+            if (ctype.is(std::ctype_base::space, ch))
+                break;
+            if (word.size() == kel_string::max_word_length) {
+                ins.setstate(std::ios::failbit);
+                return word_read_result::too_long;
+            }
+            word += ch;
+            buffer.sbumpc();
         }
-        const char ch = std::streambuf::traits_type::to_char_type(c);
-        if (ctype.is(std::ctype_base::space, ch))
-            break;
-        if (word.size() == kel_string::max_word_length) {
-            ins.setstate(std::ios::failbit);
-            return word_read_result::too_long;
-        }
-        word += ch;
-        buffer.sbumpc();
+    } catch (const std::ios::failure&) {
+        // A read error, which the stream's own extraction records as bad.
+        ins.setstate(std::ios::badbit);
+    }
+    if (word.empty()) {
+        ins.setstate(std::ios::failbit);
+        return word_read_result::no_word;
     }
     return word_read_result::word;
 }
