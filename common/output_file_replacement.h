@@ -1,6 +1,8 @@
 #ifndef OUTPUT_FILE_REPLACEMENT_H
 #define OUTPUT_FILE_REPLACEMENT_H
 
+#include <sys/types.h>
+
 #include <fstream>
 #include <string>
 
