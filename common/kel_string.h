@@ -1,9 +1,13 @@
 #ifndef KEL_STRING_H
 #define KEL_STRING_H
 
+#include <cstddef>
 #include <string>
 
 namespace kel_string {
+
+// The longest word a reader keeps; longer ones are refused, not grown into.
+constexpr std::size_t max_word_length = 65536;
 
 // Lower-cases s in place (default locale) and returns it.
 std::string& to_lower(std::string& s);

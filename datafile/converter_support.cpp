@@ -1,23 +1,98 @@
 #include "converter_support.h"
 
+#include "output_file_replacement.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 
 #include <cctype>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
 namespace quendle_binary_data {
 
-void run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work)
+namespace {
+
+[[noreturn]] void throw_cannot_open(const std::string& filename)
+{
+    std::ostringstream emsg;
+    emsg << "Couldn't open filename: " << filename;
+    throw qbd_error(emsg);
+}
+
+// Opens file on a temporary file that will replace filename.  The name must
+// hold no '/' (the converters write only into the current directory) and no
+// null byte (the system would see it cut short, naming another file).
+void open_replacement(output_file_replacement& replacement, std::ofstream& file,
+                      const std::string& filename)
+{
+    if (filename.find_first_of(std::string("/\0", 2)) != std::string::npos ||
+        !replacement.is_writable() || !replacement.open(file))
+        throw_cannot_open(filename);
+}
+
+void write_whole(const std::function<void(std::ofstream&)>& write, std::ofstream& file,
+                 const std::string& filename)
+{
+    write(file);
+    file.close();
+    if (file.fail())
+        throw output_write_error("Couldn't write filename: " + filename);
+}
+
+void put_in_place(output_file_replacement& replacement, const std::string& filename)
+{
+    if (!replacement.commit())
+        throw output_write_error("Couldn't write filename: " + filename);
+}
+
+void print_filename(const std::string& filename)
+{
+    if (!(std::cout << filename << std::endl))
+        throw output_write_error("Error writing standard output");
+}
+
+}  // namespace
+
+int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work)
 {
     try {
         work();
     } catch (const qbd_error& err) {
         std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
+    } catch (const output_write_error& err) {
+        std::cerr << error_msg_leadin << err.message() << std::endl;
+        return 1;
     } catch (...) {
         std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
     }
+    return 0;
+}
+
+void write_converter_files(const std::string& script_filename,
+                           const std::function<void(std::ofstream&)>& write_script,
+                           const std::string& dat_filename,
+                           const std::function<void(std::ofstream&)>& write_data)
+{
+    output_file_replacement script(script_filename);
+    std::ofstream script_file;
+    open_replacement(script, script_file, script_filename);
+    write_whole(write_script, script_file, script_filename);
+
+    output_file_replacement dat(dat_filename);
+    std::ofstream dat_file;
+    try {
+        open_replacement(dat, dat_file, dat_filename);
+    } catch (const qbd_error&) {
+        put_in_place(script, script_filename);
+        print_filename(script_filename);
+        throw;
+    }
+    write_whole(write_data, dat_file, dat_filename);
+
+    put_in_place(script, script_filename);
+    put_in_place(dat, dat_filename);
+    print_filename(script_filename);
 }
 
 std::string matlab_quoted(const std::string& text)
@@ -43,19 +118,6 @@ bool is_matlab_name(const std::string& text)
     return true;
 }
 
-void open_output_file(std::ofstream& file, const std::string& filename)
-{
-    // The system sees a name only up to its first null byte, so a name that
-    // holds one would replace some other file of the current directory.
-    if (filename.find_first_of(std::string("/\0", 2)) == std::string::npos)
-        file.open(filename, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file.is_open()) {
-        std::ostringstream emsg;
-        emsg << "Couldn't open filename: " << filename;
-        throw qbd_error(emsg);
-    }
-}
-
 void check_input_not_failed(const std::istream& ins)
 {
     if (ins.fail() && !ins.eof())
@@ -66,7 +128,7 @@ void check_input_not_failed(const std::istream& ins)
 void copy_remaining_input(std::istream& ins, std::ostream& outs)
 {
     char block[65536];
-    while (ins.read(block, sizeof block) || ins.gcount() > 0)
+    while (outs && (ins.read(block, sizeof block) || ins.gcount() > 0))
         outs.write(block, ins.gcount());
 }
 

@@ -4,19 +4,45 @@
 // Helpers shared by the header emitters and the programs that turn an ASCII
 // data file into a MATLAB script or a text index plus a numeric data file.
 
-#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 namespace quendle_binary_data {
 
 class qbd_asc_header;
 
-// Runs a converter's work inside its one error handler: a qbd_error is
-// printed on standard error as error_msg_leadin and its message, any other
-// failure as error_msg_leadin and "Unknown Exception Caught".
-void run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work);
+// A failed write of an output file or of standard output.  Unlike every
+// other error it ends a converter with status 1.
+class output_write_error {
+public:
+    explicit output_write_error(std::string message) : _message(std::move(message)) {}
+    const std::string& message() const { return _message; }
+
+private:
+    std::string _message;
+};
+
+// Runs a converter's work inside its one error handler: a qbd_error or an
+// output_write_error is printed on standard error as error_msg_leadin and
+// its message, any other failure as error_msg_leadin and "Unknown Exception
+// Caught".  Returns the exit status: 1 after an output_write_error, else 0.
+int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work);
+
+// Writes a converter's two files, the script or index with write_script and
+// then the data file with write_data, each to a temporary file beside it;
+// puts both in place once both are complete, and only then prints the
+// script's name, so that a failed run leaves the files of an earlier one as
+// they were.  A file that cannot be created throws qbd_error "Couldn't open
+// filename: " + its name (for the data file, after the complete script has
+// been put in place and its name printed); a file that cannot be written
+// whole throws output_write_error "Couldn't write filename: " + its name, and
+// a name that cannot be printed "Error writing standard output".
+void write_converter_files(const std::string& script_filename,
+                           const std::function<void(std::ofstream&)>& write_script,
+                           const std::string& dat_filename,
+                           const std::function<void(std::ofstream&)>& write_data);
 
 // The text as it must stand between single quotes in a MATLAB script: every
 // single quote written twice, everything else unchanged.
@@ -25,19 +51,13 @@ std::string matlab_quoted(const std::string& text);
 // True for a letter followed only by letters, digits and underscores.
 bool is_matlab_name(const std::string& text);
 
-// Opens file on filename for writing, replacing any file of that name.
-// Throws qbd_error "Couldn't open filename: " + filename when it cannot be
-// opened or when the name holds a '/' (the converters write only into the
-// current directory) or a null byte (which would cut the name short).
-void open_output_file(std::ofstream& file, const std::string& filename);
-
 // Throws qbd_error when the header reader left ins failed before its end
 // (a number among the label lines that could not be read): the data that
 // follows could then not be copied.
 void check_input_not_failed(const std::istream& ins);
 
-// Copies everything that can still be read from ins to outs, in blocks.
-// A stream that has ended or failed yields nothing.
+// Copies everything that can still be read from ins to outs, in blocks,
+// until outs fails.  A stream that has ended or failed yields nothing.
 void copy_remaining_input(std::istream& ins, std::ostream& outs);
 
 // The opening lines of the converters' MATLAB scripts, from the comment

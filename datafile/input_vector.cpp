@@ -1,6 +1,7 @@
 #include "input_vector.h"
 
 #include "qbd_error.h"
+#include "word_reader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -17,7 +18,7 @@ void InputVector::push_back_file(const std::string& filename)
         throw quendle_binary_data::qbd_error(cannot_open);
     const size_type words_before = size();
     std::string word;
-    while (items >> word)
+    while (quendle_binary_data::read_word(items, word, "a word of an item file"))
         push_back(word);
     // A file that opens but cannot be read (a directory, say) is refused
     // too, and the list keeps only the words it held before the call.

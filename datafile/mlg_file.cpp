@@ -1,5 +1,7 @@
 #include "mlg_file.h"
 
+#include "word_reader.h"
+
 namespace quendle_binary_data {
 
 mlg_file::mlg_file() = default;
@@ -48,10 +50,11 @@ void mlg_file::read_required_header()
 {
     std::string key;
     std::string value;
-    // Only complete pairs count: a file that ends inside the first four words
-    // holds fewer pairs and cannot be a name-key file.
+    // Only complete pairs count: a file that ends inside the first four words,
+    // or holds an endless word there, cannot be a name-key file.
     for (int pair = 0; pair < num_required_keys; ++pair) {
-        if (!(mlg_stream >> key >> value))
+        if (read_word(mlg_stream, key) != word_read_result::word ||
+            read_word(mlg_stream, value) != word_read_result::word)
             break;
         required_keys.insert({key, value});
     }

@@ -2,6 +2,7 @@
 
 #include "qbd_error.h"
 #include "qbd_header.h"
+#include "word_reader.h"
 
 #include <cerrno>
 #include <algorithm>
@@ -19,11 +20,26 @@ namespace {
     throw qbd_error("Ascii header ends before ", item.c_str());
 }
 
-[[noreturn]] void throw_label_lines_end_before(const char* what, int column, int columns)
+std::string label_item(const char* what, int column, int columns)
 {
     std::ostringstream item;
     item << "the " << what << " of column " << column + 1 << " of " << columns;
-    throw_header_ends_before(item.str());
+    return item.str();
+}
+
+[[noreturn]] void throw_label_lines_end_before(const char* what, int column, int columns)
+{
+    throw_header_ends_before(label_item(what, column, columns));
+}
+
+// One name or unit of a label line; false when the input has none left.
+bool read_label_word(std::istream& ins, std::string& word, const char* what, int column,
+                     int columns)
+{
+    const word_read_result result = read_word(ins, word);
+    if (result == word_read_result::too_long)
+        throw_word_too_long(label_item(what, column, columns), word);
+    return result == word_read_result::word;
 }
 
 // Names, then units, then byte widths, one per column.  The list grows with
@@ -36,12 +52,12 @@ void read_label_lines(std::istream& ins, int columns, std::vector<qbd_sensor_inf
     sensor_list.clear();
     for (int i = 0; i < columns; ++i) {
         qbd_sensor_info info;
-        if (!(ins >> info.name))
+        if (!read_label_word(ins, info.name, "name", i, columns))
             throw_label_lines_end_before("name", i, columns);
         sensor_list.push_back(info);
     }
     for (int i = 0; i < columns; ++i)
-        if (!(ins >> sensor_list[i].units))
+        if (!read_label_word(ins, sensor_list[i].units, "units", i, columns))
             throw_label_lines_end_before("units", i, columns);
     for (int i = 0; i < columns; ++i) {
         int bytes;
@@ -80,11 +96,14 @@ qbd_asc_header::qbd_asc_header(std::istream& ins)
     do_a_header_line(mission_name_key(), mission_name);
     do_a_header_line(fileopen_time_key(), fileopen_time);
     do_a_header_line(sensors_per_cycle_key(), sensors_per_cycle);
-    do_a_header_line(num_label_lines_key(), num_label_lines);
-
-    if (num_label_lines != num_label_lines_value())
+    // Only the warning uses the count, so it is read wide enough to show a
+    // count beyond an int as it was written.
+    long label_lines = 0;
+    do_a_header_line(num_label_lines_key(), label_lines);
+    num_label_lines = static_cast<int>(std::clamp<long>(label_lines, INT_MIN, INT_MAX));
+    if (label_lines != num_label_lines_value())
         std::cerr << "Warning: qbd_asc_header(): Wrong number of label lines" << expect_str()
-                  << num_label_lines_value() << got_str() << num_label_lines << std::endl;
+                  << num_label_lines_value() << got_str() << label_lines << std::endl;
     if (sensors_per_cycle < 0) {
         std::ostringstream msg;
         msg << "Wrong value for " << sensors_per_cycle_key() << expect_str() << "0 or more"
@@ -218,13 +237,12 @@ void qbd_asc_header::addto_filename(const char* str)
 void qbd_asc_header::read_optional_keys(int number_of_keys, std::istream& input_stream)
 {
     for (int i = 0; i < number_of_keys; ++i) {
+        std::ostringstream item;
+        item << "optional key " << i + 1 << " of " << number_of_keys;
         std::string key, value;
-        if (!(input_stream >> key)) {
-            std::ostringstream item;
-            item << "optional key " << i + 1 << " of " << number_of_keys;
+        if (!read_word(input_stream, key, item.str()))
             throw_header_ends_before(item.str());
-        }
-        if (!(input_stream >> value))
+        if (!read_word(input_stream, value, key))
             throw_header_ends_before("the value of " + key);
         optional_keys.insert({key, value});
         if (key.compare(0, segment_filename_prefix().size(), segment_filename_prefix()) == 0)

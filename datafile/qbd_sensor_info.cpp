@@ -1,6 +1,7 @@
 #include "qbd_sensor_info.h"
 
 #include "qbd_error.h"
+#include "word_reader.h"
 
 #include <sstream>
 
@@ -52,7 +53,8 @@ bool qbd_sensor_info::read_sensor_info_line(std::istream& ins, bool all_sensors,
         }
         const int number_in_stream = read_line_number(ins);
         orig_bytes_of_storage = read_line_number(ins);
-        ins >> name >> units;
+        if (read_word(ins, name, "a sensor name"))
+            read_word(ins, units, "the units of " + name);
 
         if (all_sensors) {
             if (!is_in_input_file)
@@ -71,11 +73,12 @@ bool qbd_sensor_info::read_sensor_info_line(std::istream& ins, bool all_sensors,
 int qbd_sensor_info::read_line_number(std::istream& ins)
 {
     std::string word;
-    ins >> word;
+    const bool too_long = read_word(ins, word) == word_read_result::too_long;
     int number;
-    if (!to_line_number(word, number)) {
+    if (too_long || !to_line_number(word, number)) {
         std::ostringstream msg;
-        msg << "Sensor info line mismatch" << expect_str() << "a number" << got_str() << word;
+        msg << "Sensor info line mismatch" << expect_str() << "a number" << got_str()
+            << (too_long ? cut_short(word) : word);
         throw qbd_error(msg);
     }
     return number;

@@ -1,8 +1,11 @@
 #include "qbd_support.h"
 
+#include "kel_string.h"
 #include "qbd_error.h"
+#include "word_reader.h"
 
 #include <cctype>
+#include <limits>
 #include <sstream>
 
 namespace quendle_binary_data {
@@ -11,14 +14,43 @@ namespace {
 
 const int hex_digits = 8;
 
-// Stores the number only when it converts: the stream's own extraction would
-// overwrite the target with 0 or a limit on failure.
-template <typename Number>
-void read_number(std::istream& ins, Number& value)
+// The text of a decimal number as the stream's extraction takes it: an
+// optional sign and the digits that follow.  Without a digit the stream is
+// left failed, as the extraction would leave it, and the result is false.
+bool read_number_text(std::istream& ins, std::string& text)
 {
+    text.clear();
+    if ((ins >> std::ws).peek() == '+' || ins.peek() == '-')
+        text += static_cast<char>(ins.get());
+    while (std::isdigit(ins.peek()) && text.size() <= kel_string::max_word_length)
+        text += static_cast<char>(ins.get());
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.back()))) {
+        ins.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+// Stores the number only when it converts: the stream's own extraction would
+// overwrite the target with 0 or a limit on failure.  A number that does not
+// fit the target is refused at its own key.
+template <typename Number>
+void read_number(std::istream& ins, const std::string& key, Number& value)
+{
+    std::string text;
+    if (!read_number_text(ins, text))
+        return;
+    std::istringstream number(text);
     Number read_value;
-    if (ins >> read_value)
+    if (number >> read_value) {
         value = read_value;
+        return;
+    }
+    std::ostringstream msg;
+    msg << "Wrong value for " << key << ", exp=" << +std::numeric_limits<Number>::min() << " to "
+        << +std::numeric_limits<Number>::max() << ", got="
+        << (text.size() > kel_string::max_word_length ? cut_short(text) : text);
+    throw qbd_error(msg);
 }
 
 template <typename Value>
@@ -33,10 +65,13 @@ void qbd_support::parse_key(std::istream& ins, std::string expected_key)
 {
     qbd_errors_only([&] {
         std::string word;
-        ins >> word;
-        if (word != expected_key)
-            throw qbd_error("Wrong ascii field", expect_str(), expected_key.c_str(), got_str(),
-                            word.c_str());
+        const bool too_long = read_word(ins, word) == word_read_result::too_long;
+        if (too_long || word != expected_key) {
+            std::ostringstream msg;
+            msg << "Wrong ascii field" << expect_str() << expected_key << got_str()
+                << (too_long ? cut_short(word) : word);
+            throw qbd_error(msg);
+        }
     });
 }
 
@@ -45,7 +80,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
-        ins >> value;
+        read_word(ins, value, expected_key);
     });
 }
 
@@ -53,7 +88,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
-        read_number(ins, value);
+        read_number(ins, expected_key, value);
     });
 }
 
@@ -61,7 +96,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
-        read_number(ins, value);
+        read_number(ins, expected_key, value);
     });
 }
 
@@ -70,7 +105,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
-        read_number(ins, value);
+        read_number(ins, expected_key, value);
     });
 }
 
@@ -127,8 +162,10 @@ void qbd_support::parse_header_line_hex(std::istream& ins, std::string expected_
 void qbd_support::eat_a_header_line(std::istream& ins)
 {
     qbd_errors_only([&] {
+        const char* const what = "an unchecked header line";
         std::string word;
-        ins >> word >> word;
+        if (read_word(ins, word, what))
+            read_word(ins, word, what);
     });
 }
 

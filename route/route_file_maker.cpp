@@ -5,13 +5,10 @@
 #include "kel_time.h"
 #include "ma_file_helper.h"
 #include "options.h"
+#include "output_file_replacement.h"
 #include "quendle_navigation.h"
+#include "standard_descriptors.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -59,74 +56,6 @@ int file_number_of(const char* text)
         return INT_MIN;
     return static_cast<int>(value);
 }
-
-// The output file of -f.  It is checked before the input is read, so that a
-// name that cannot be written is reported at once, but nothing is created
-// before the input is good.  The text goes to a temporary file beside the
-// target, renamed over it only once complete: a run that fails or is killed
-// leaves an existing file as it was and no new one.
-class output_file_replacement {
-public:
-    // name has no directory part: the file lies in the current directory.
-    explicit output_file_replacement(const char* name) : _name(name) {}
-    output_file_replacement(const output_file_replacement&) = delete;
-    output_file_replacement& operator=(const output_file_replacement&) = delete;
-    ~output_file_replacement()
-    {
-        if (!_temp_name.empty())
-            std::remove(_temp_name.c_str());
-    }
-
-    // An existing file must open for writing, as it would to be written in
-    // place, and the directory must take the temporary file.
-    bool is_writable() const
-    {
-        const int fd = ::open(_name, O_WRONLY);
-        if (fd >= 0)
-            ::close(fd);
-        else if (errno != ENOENT)
-            return false;
-        return ::access(".", W_OK | X_OK) == 0;
-    }
-
-    // Opens file on a new temporary file beside the target; false on failure.
-    bool open(std::ofstream& file)
-    {
-        std::string temp_name = std::string(_name) + ".XXXXXX";
-        const int fd = ::mkstemp(&temp_name[0]);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-        _temp_name = temp_name;
-        file.open(_temp_name, std::ios::out | std::ios::trunc);
-        return file.is_open();
-    }
-
-    // Puts the written temporary file in the target's place, with the
-    // permissions of the file it replaces or those a new file would get.
-    bool commit()
-    {
-        if (::chmod(_temp_name.c_str(), permissions_of_target()) != 0 ||
-            ::rename(_temp_name.c_str(), _name) != 0)
-            return false;
-        _temp_name.clear();
-        return true;
-    }
-
-private:
-    mode_t permissions_of_target() const
-    {
-        struct stat target;
-        if (::stat(_name, &target) == 0)
-            return target.st_mode & 07777;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
-    }
-
-    const char* _name;
-    std::string _temp_name;
-};
 
 enum class read_status { number, end_of_input, not_a_number };
 
@@ -209,6 +138,7 @@ void write_waypoints(const ma_file_helper& ma, const std::vector<double>& lons,
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     bool looping = true;
     bool writing_to_file = false;
     int file_number = 0;
@@ -255,6 +185,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // A name that cannot be written is reported before the input is read, but
+    // nothing is created before the input is good.
     output_file_replacement replacement(ma.filename());
     if (writing_to_file && !replacement.is_writable()) {
         print_error("Error opening output file: ", ma.filename());

@@ -4,6 +4,7 @@
 #include "argosdecode.h"
 #include "decoder_support.h"
 #include "pure_mathutil.h"
+#include "standard_descriptors.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -75,6 +76,7 @@ void print_checksum(const unsigned char* message, const unsigned char* field)
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     print_banner();
     unsigned char message[hex_octant_bytes];
     int count = acquire_message(argc, argv, message, message_bytes);

@@ -5,6 +5,7 @@
 #include "crc_16.h"
 #include "decoder_support.h"
 #include "mission_status.h"
+#include "standard_descriptors.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,7 @@ void print_crc(const unsigned char* message, const unsigned char* field)
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     print_banner();
     unsigned char message[hex_octant_bytes];
     int count = acquire_message(argc, argv, message, message_bytes);

@@ -7,6 +7,7 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
+#include "standard_descriptors.h"
 
 #include <iostream>
 #include <string>
@@ -41,6 +42,7 @@ const char usage_str_tail[] =
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     // Only the standard streams are used, never C stdio: unsynchronised, the
     // rows are read from a buffer rather than one C library call per character.
     std::ios_base::sync_with_stdio(false);
@@ -81,14 +83,18 @@ int main(int argc, char* argv[])
         qbd_sensor_value_collection data_line_out(header_out);
         // A row of no columns reads nothing, so an input without columns has
         // no rows to pass: stop rather than loop on the text after its header.
-        while (data_line_in.sensors_per_cycle > 0 && data_line_in.read_asc(std::cin)) {
+        // The writers leave a failed write to the stream's state.
+        while (std::cout && data_line_in.sensors_per_cycle > 0 && data_line_in.read_asc(std::cin)) {
             data_line_in.filter_data(data_line_out, pass_through_mask_vector);
             data_line_out.write_asc(header_out, std::cout);
         }
+        if (!std::cout.flush())
+            throw qbd_error("Error writing standard output");
     } catch (const qbd_error& err) {
         std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
     } catch (...) {
         std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
     }
-    return 0;
+    // Errors in the data end with status 0, output that was not written with 1.
+    return std::cout ? 0 : 1;
 }

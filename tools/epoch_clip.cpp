@@ -7,6 +7,7 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
+#include "standard_descriptors.h"
 
 #include <iostream>
 #include <sstream>
@@ -47,6 +48,7 @@ bool read_bound(const Options& opts, const char* bound_cptr, const char* which,
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     // Only the standard streams are used, never C stdio: unsynchronised, the
     // rows are read from a buffer rather than one C library call per character.
     std::ios_base::sync_with_stdio(false);
@@ -95,16 +97,20 @@ int main(int argc, char* argv[])
         qbd_sensor_value_collection data_line(hdr_in);
         const std::string clock_name =
             are_using_epoch_time ? "m_present_time" : "m_present_secs_into_mission";
-        while (data_line.read_asc(std::cin)) {
+        // The writers leave a failed write to the stream's state.
+        while (std::cout && data_line.read_asc(std::cin)) {
             // A NaN time fails both comparisons, so such a row is never passed.
             const double t = data_line.lookup_as_double(hdr_in.sensor_list, clock_name);
             if (t >= earliest_included_t && t <= latest_included_t)
                 data_line.write_asc(hdr_out, std::cout);
         }
+        if (!std::cout.flush())
+            throw qbd_error("Error writing standard output");
     } catch (const qbd_error& err) {
         std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
     } catch (...) {
         std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
     }
-    return 0;
+    // Errors in the data end with status 0, output that was not written with 1.
+    return std::cout ? 0 : 1;
 }

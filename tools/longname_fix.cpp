@@ -5,6 +5,7 @@
 #include "mlg_file.h"
 #include "options.h"
 #include "qbd_reader.h"
+#include "standard_descriptors.h"
 
 #include <cctype>
 #include <cerrno>
@@ -114,6 +115,7 @@ void handle_file(const char* orig_filename)
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     Options opts(argc > 0 ? argv[0] : "longname_fix", optv);
     if (argc > 0) {
         --argc;

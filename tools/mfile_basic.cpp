@@ -6,11 +6,13 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
+#include "standard_descriptors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 using namespace quendle_binary_data;
@@ -23,19 +25,12 @@ std::string base_matlab_filename(const qbd_asc_header& hdr)
     return m_filename;
 }
 
-// Writes the script and prints its name.  The base name is also a variable
-// name inside the script, so it must be a MATLAB name.  Only qbd_error may
-// leave; any other failure here ends the program.
-void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden)
+// Writes the script.  Only qbd_error may leave; any other failure here ends
+// the program.
+void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden, std::ofstream& mf)
 {
     qbd_errors_only([&] {
         const std::string base_filename = base_matlab_filename(hdr);
-        const std::string m_filename = base_filename + ".m";
-        if (!is_matlab_name(base_filename))
-            throw qbd_error("Couldn't open filename: ", m_filename.c_str());
-        std::ofstream mf;
-        open_output_file(mf, m_filename);
-
         write_script_opening(mf, hdr, base_filename, "run_name");
         mf << "clear time0" << std::endl << "start = ";
         if (start_secs_since_eden < 0)
@@ -53,14 +48,14 @@ void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden)
         mf << "load('" << base_filename << ".dat')" << std::endl
            << "data = " << base_filename << ";" << std::endl
            << "clear " << base_filename << std::endl;
-        std::cout << m_filename << std::endl;
     });
 }
 
 int main(int, char**)
 {
+    open_closed_standard_descriptors();
     const std::string error_msg_leadin = "ERROR prog: mfile_basic: ";
-    run_reporting_errors(error_msg_leadin, [] {
+    return run_reporting_errors(error_msg_leadin, [] {
         qbd_asc_header hdr(std::cin);
 
         // The first data line, kept whole for the data file; it must end in
@@ -83,12 +78,19 @@ int main(int, char**)
         const double mission_start_secs_since_eden =
             first_line_values.lookup_as_double(hdr.sensor_list, x_present_time_sensor);
 
-        gen_the_m_file(hdr, mission_start_secs_since_eden);
-
-        std::ofstream dat;
-        open_output_file(dat, base_matlab_filename(hdr) + ".dat");
-        dat << buffer_copy;
-        copy_remaining_input(std::cin, dat);
+        // The base name is also a variable name inside the script.
+        const std::string base_filename = base_matlab_filename(hdr);
+        if (!is_matlab_name(base_filename)) {
+            std::ostringstream emsg;
+            emsg << "Couldn't open filename: " << base_filename << ".m";
+            throw qbd_error(emsg);
+        }
+        write_converter_files(
+            base_filename + ".m",
+            [&](std::ofstream& mf) { gen_the_m_file(hdr, mission_start_secs_since_eden, mf); },
+            base_filename + ".dat", [&](std::ofstream& dat) {
+                dat << buffer_copy;
+                copy_remaining_input(std::cin, dat);
+            });
     });
-    return 0;
 }

@@ -5,6 +5,7 @@
 #include "qbd_asc_header.h"
 #include "qbd_asc_merged_header.h"
 #include "qbd_error.h"
+#include "standard_descriptors.h"
 
 #include <fstream>
 #include <iostream>
@@ -72,6 +73,7 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
 
 int main(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     const std::string error_msg_leadin("ERROR prog: stream_join: ");
     try {
         const char* invocation_name = argc > 0 && argv[0] ? argv[0] : default_invocation_name;

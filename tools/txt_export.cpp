@@ -6,6 +6,7 @@
 #include "converter_support.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
+#include "standard_descriptors.h"
 
 #include <algorithm>
 #include <fstream>
@@ -22,16 +23,11 @@ std::string base_matlab_filename(const qbd_asc_header& hdr)
     return m_filename;
 }
 
-// Writes the index file and prints its name.  Only qbd_error may leave; any
-// other failure here ends the program.
-void gen_the_txt_file(const qbd_asc_header& hdr)
+// Writes the index file.  Only qbd_error may leave; any other failure here
+// ends the program.
+void gen_the_txt_file(const qbd_asc_header& hdr, std::ofstream& mf)
 {
     qbd_errors_only([&] {
-        const std::string base_filename = base_matlab_filename(hdr);
-        const std::string m_filename = base_filename + ".txt";
-        std::ofstream mf;
-        open_output_file(mf, m_filename);
-
         mf << "run_name = '" << matlab_quoted(hdr.filename_label) << "';\n";
         if (hdr.hasOptionalKeys()) {
             hdr.segment_filenames_to_matlab_exe(mf);
@@ -43,20 +39,19 @@ void gen_the_txt_file(const qbd_asc_header& hdr)
             const std::string name_copy = hdr.sensor_list[i - 1].name.substr(0, max_length);
             mf << name_copy << " = " << i << " ;\n";
         }
-        std::cout << m_filename << std::endl;
     });
 }
 
 int main(int, char**)
 {
+    open_closed_standard_descriptors();
     const std::string error_msg_leadin = "ERROR prog: txt_export: ";
-    run_reporting_errors(error_msg_leadin, [] {
+    return run_reporting_errors(error_msg_leadin, [] {
         qbd_asc_header hdr(std::cin);
         check_input_not_failed(std::cin);
-        gen_the_txt_file(hdr);
-        std::ofstream dat;
-        open_output_file(dat, base_matlab_filename(hdr) + ".dat");
-        copy_remaining_input(std::cin, dat);
+        const std::string base_filename = base_matlab_filename(hdr);
+        write_converter_files(
+            base_filename + ".txt", [&](std::ofstream& mf) { gen_the_txt_file(hdr, mf); },
+            base_filename + ".dat", [](std::ofstream& dat) { copy_remaining_input(std::cin, dat); });
     });
-    return 0;
 }

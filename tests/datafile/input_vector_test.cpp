@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,4 +143,25 @@ TEST(InputVector, FilterMaskFollowsTheSensorList)
         EXPECT_EQ(items.filter_mask(sensors(c.names)), c.mask);
         EXPECT_EQ(items, c.words);
     }
+}
+
+TEST(InputVector, WordsBeyondTheBoundAreRefused)
+{
+    const std::string path = testing::TempDir() + "input_vector_long_word.txt";
+    const std::string longest(65536, 'x');
+    for (const std::string& word : {longest, longest + "x"}) {
+        std::ofstream(path) << "a " << word << " b\n";
+        InputVector items;
+        const std::string error = error_of([&] { items.push_back_file(path); });
+        if (word == longest) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(items, (std::vector<std::string>{"a", longest, "b"}));
+        } else {
+            EXPECT_EQ(error, "Wrong value for a word of an item file, exp=at most 65536 "
+                             "characters, got=" + std::string(64, 'x') + "...");
+            // The word read before the refused one is taken back too.
+            EXPECT_TRUE(items.empty());
+        }
+    }
+    std::remove(path.c_str());
 }

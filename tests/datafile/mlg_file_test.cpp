@@ -95,3 +95,14 @@ TEST_F(MlgFileTest, SecondOpenFailsAndKeepsTheFirstAnswers)
 }
 
 }  // namespace
+
+TEST_F(MlgFileTest, WordsBeyondTheBoundAreNoNameKeys)
+{
+    const std::string longest(65536, 'u');
+    const std::string head = "the8x3_filename: 01230000\nfull_filename: ";
+    for (const std::string& name : {longest, longest + "u"}) {
+        mlg_file file;
+        ASSERT_TRUE(file.open(write_file(head + name + "\n").c_str()));
+        EXPECT_EQ(file.is_mlg_file(), name == longest);
+    }
+}

@@ -216,6 +216,39 @@ TEST(QbdAscHeader, LabelLineCountThatIsNotANumberWarnsWithZero)
     EXPECT_TRUE(in.fail());
 }
 
+TEST(QbdAscHeader, LabelLineCountBeyondAnIntWarnsWithTheCountWritten)
+{
+    header_text h;
+    h.num_label_lines = "2147483648";
+    std::istringstream in(h.str());
+    testing::internal::CaptureStderr();
+    const qbd_asc_header hdr(in);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: qbd_asc_header(): Wrong number of label lines, exp=3, got=2147483648\n");
+    EXPECT_EQ(names_of(hdr), (std::vector<std::string>{"m_present_time", "m_depth"}));
+    EXPECT_FALSE(in.fail());
+}
+
+TEST(QbdAscHeader, WordsBeyondTheBoundAreRefused)
+{
+    const std::string too_long(65537, 'n');
+    const std::string shown = "exp=at most 65536 characters, got=" + std::string(64, 'n') + "...";
+    header_text long_name;
+    long_name.label_lines = "m_present_time " + too_long + " \ntimestamp m \n8 4 \n";
+    header_text long_units;
+    long_units.label_lines = "m_present_time m_depth \n" + too_long + " m \n8 4 \n";
+    header_text long_key;
+    long_key.num_ascii_tags = "14";
+    long_key.optional_lines = "num_segments: 1\n" + too_long + " x\n";
+    header_text long_value;
+    long_value.num_ascii_tags = "13";
+    long_value.optional_lines = "num_segments: " + too_long + "\n";
+    EXPECT_EQ(read_error(long_name.str()), "Wrong value for the name of column 2 of 2, " + shown);
+    EXPECT_EQ(read_error(long_units.str()), "Wrong value for the units of column 1 of 2, " + shown);
+    EXPECT_EQ(read_error(long_key.str()), "Wrong value for optional key 2 of 2, " + shown);
+    EXPECT_EQ(read_error(long_value.str()), "Wrong value for num_segments:, " + shown);
+}
+
 TEST(QbdAscHeader, SegmentKeys)
 {
     header_text h;
@@ -373,7 +406,7 @@ TEST(QbdAscHeader, RequiredLineErrors)
     struct Case {
         const char* label;
         std::function<void(header_text&)> change;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {"label", [](header_text& h) { h.label = "X"; },
@@ -382,8 +415,15 @@ TEST(QbdAscHeader, RequiredLineErrors)
          "Wrong value for boolean field, exp=T t 1 F f 0, got=y"},
         {"tag count not a number", [](header_text& h) { h.num_ascii_tags = "many"; },
          "Wrong ascii field, exp=all_sensors:, got="},
-        {"column count not a number", [](header_text& h) { h.sensors_per_cycle = "99999999999"; },
+        {"column count not a number", [](header_text& h) { h.sensors_per_cycle = "many"; },
          "Wrong ascii field, exp=num_label_lines:, got="},
+        {"column count beyond an int", [](header_text& h) { h.sensors_per_cycle = "2147483648"; },
+         "Wrong value for sensors_per_cycle:, exp=-2147483648 to 2147483647, got=2147483648"},
+        {"tag count beyond an int", [](header_text& h) { h.num_ascii_tags = "99999999999"; },
+         "Wrong value for num_ascii_tags:, exp=-2147483648 to 2147483647, got=99999999999"},
+        {"label too long", [](header_text& h) { h.label = std::string(65537, 'Q'); },
+         "Wrong value for qbd_label:, exp=at most 65536 characters, got=" + std::string(64, 'Q') +
+             "..."},
         {"negative column count", [](header_text& h) { h.sensors_per_cycle = "-1"; },
          "Wrong value for sensors_per_cycle:, exp=0 or more, got=-1"},
     };

@@ -129,7 +129,7 @@ TEST(QbdSupport, TypedValuesIgnoreLineBreaks)
 
 TEST(QbdSupport, NumberThatFailsShowsAtNextKey)
 {
-    const char* const inputs[] = {"n: abc next: 1", "n: 99999999999 next: 1", "n:"};
+    const char* const inputs[] = {"n: abc next: 1", "n: - next: 1", "n:"};
     for (const char* input : inputs) {
         SCOPED_TRACE(input);
         std::istringstream in(input);
@@ -139,6 +139,100 @@ TEST(QbdSupport, NumberThatFailsShowsAtNextKey)
         EXPECT_EQ(n, 7);
         EXPECT_EQ(error_of([&] { s.parse_key(in, "next:"); }),
                   "Wrong ascii field, exp=next:, got=");
+    }
+}
+
+TEST(QbdSupport, NumberBeyondItsTypeIsRefusedAtItsOwnKey)
+{
+    const std::string endless_digits(70000, '1');
+    struct Case {
+        std::string input;
+        std::function<void(support_probe&, std::istream&)> read;
+        std::string error;
+    };
+    const auto as_int = [](support_probe& s, std::istream& in) {
+        int n = 7;
+        s.parse_header_line(in, "n:", n);
+    };
+    const auto as_long = [](support_probe& s, std::istream& in) {
+        long n = 7;
+        s.parse_header_line(in, "n:", n);
+    };
+    const auto as_unsigned = [](support_probe& s, std::istream& in) {
+        std::uint32_t n = 7;
+        s.parse_header_line(in, "n:", n);
+    };
+    const Case cases[] = {
+        {"n: 2147483647", as_int, ""},
+        {"n: 2147483648", as_int, "Wrong value for n:, exp=-2147483648 to 2147483647, got=2147483648"},
+        {"n: -2147483649", as_int,
+         "Wrong value for n:, exp=-2147483648 to 2147483647, got=-2147483649"},
+        {"n: 9223372036854775808", as_long,
+         "Wrong value for n:, exp=-9223372036854775808 to 9223372036854775807, "
+         "got=9223372036854775808"},
+        {"n: 4294967296", as_unsigned, "Wrong value for n:, exp=0 to 4294967295, got=4294967296"},
+        {"n: " + endless_digits, as_int,
+         "Wrong value for n:, exp=-2147483648 to 2147483647, got=" + endless_digits.substr(0, 64) +
+             "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 30));
+        std::istringstream in(c.input);
+        support_probe s;
+        EXPECT_EQ(error_of([&] { c.read(s, in); }), c.error);
+    }
+}
+
+TEST(QbdSupport, NumbersAreReadAsTheStreamReadsThem)
+{
+    std::istringstream in("a: +5 b: -0 c: 12d: -1");
+    support_probe s;
+    int a = 0, b = 7, c = 0;
+    std::uint32_t d = 0;
+    s.parse_header_line(in, "a:", a);
+    s.parse_header_line(in, "b:", b);
+    s.parse_header_line(in, "c:", c);
+    s.parse_header_line(in, "d:", d);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 12);
+    EXPECT_EQ(d, 4294967295u);
+    EXPECT_TRUE(in.eof());
+}
+
+// Words are kept up to a bound; a longer one is refused with the message of
+// a wrong word there, its text cut short.
+TEST(QbdSupport, WordsBeyondTheBoundAreRefused)
+{
+    const std::string longest(65536, 'w');
+    const std::string too_long = longest + "w";
+    const std::string shown = std::string(64, 'w') + "...";
+    struct Case {
+        const char* label;
+        std::string input;
+        std::function<void(support_probe&, std::istream&)> read;
+        std::string error;
+    };
+    const auto key = [](support_probe& s, std::istream& in) { s.parse_key(in, "k:"); };
+    const auto value = [](support_probe& s, std::istream& in) {
+        std::string word;
+        s.parse_header_line(in, "k:", word);
+    };
+    const auto unchecked = [](support_probe& s, std::istream& in) { s.eat_a_header_line(in); };
+    const Case cases[] = {
+        {"longest key", longest, key, "Wrong ascii field, exp=k:, got=" + longest},
+        {"key too long", too_long, key, "Wrong ascii field, exp=k:, got=" + shown},
+        {"longest value", "k: " + longest, value, ""},
+        {"value too long", "k: " + too_long, value,
+         "Wrong value for k:, exp=at most 65536 characters, got=" + shown},
+        {"unchecked value too long", "k: " + too_long, unchecked,
+         "Wrong value for an unchecked header line, exp=at most 65536 characters, got=" + shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::istringstream in(c.input);
+        support_probe s;
+        EXPECT_EQ(error_of([&] { c.read(s, in); }), c.error);
     }
 }
 

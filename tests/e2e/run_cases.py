@@ -32,8 +32,9 @@ Kinds:
   file-from NAME PATH    the same, compared with a fixture
   absent NAME        a file that must not exist after the run
   ignore GLOB        files the run may leave whose content is not checked
-  requires           a bash script run before the case; when it fails, the
-                     case is skipped (for a tool the machine may not allow)
+  requires           a bash script run before the case, with the programs'
+                     directory first on PATH; when it fails, the case is
+                     skipped (for a tool the machine may not allow)
   check              a bash script run in the working directory after the
                      run, with errexit and pipefail set; it must exit 0
 
@@ -237,10 +238,18 @@ def files_left(workdir):
     return sorted(found)
 
 
-def requirements_met(case):
+def case_environment(case, bin_dir):
+    env = dict(os.environ)
+    env["PATH"] = bin_dir + os.pathsep + env.get("PATH", "")
+    env.update(case.env)
+    return env
+
+
+def requirements_met(case, bin_dir):
     for script in case.requires:
-        probe = subprocess.run(["bash", "-c", script], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, timeout=TIMEOUT_SECONDS)
+        probe = subprocess.run(["bash", "-c", script], env=case_environment(case, bin_dir),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=TIMEOUT_SECONDS)
         if probe.returncode != 0:
             return False
     return True
@@ -254,9 +263,7 @@ def run_case(case, bin_dir, default_program):
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "wb") as f:
                 f.write(content)
-        env = dict(os.environ)
-        env["PATH"] = bin_dir + os.pathsep + env.get("PATH", "")
-        env.update(case.env)
+        env = case_environment(case, bin_dir)
         if case.shell is not None:
             command = ["bash", "-c", case.shell]
         else:
@@ -319,7 +326,7 @@ def main():
     for case in cases:
         if options.only and options.only not in case.name:
             continue
-        if not requirements_met(case):
+        if not requirements_met(case, bin_dir):
             skipped += 1
             print("skip %s (its requirement is not met on this machine)" % case.name)
             continue

@@ -1,0 +1,149 @@
+#include "output_file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+sigset_t termination_signal_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal_number : termination_signals)
+        sigaddset(&set, signal_number);
+    return set;
+}
+
+// Holds off the termination signals while a temporary file and the list of
+// pending files change together, so that the handler never sees one without
+// the other.
+class termination_signals_held {
+public:
+    termination_signals_held()
+    {
+        const sigset_t set = termination_signal_set();
+        sigprocmask(SIG_BLOCK, &set, &_previous);
+    }
+    termination_signals_held(const termination_signals_held&) = delete;
+    termination_signals_held& operator=(const termination_signals_held&) = delete;
+    ~termination_signals_held() { sigprocmask(SIG_SETMASK, &_previous, nullptr); }
+
+private:
+    sigset_t _previous;
+};
+
+void handle_termination_signals(void (*handler)(int))
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_mask = termination_signal_set();
+    // The default action is back in place when the handler raises the signal
+    // again, so the run ends by the signal it received.
+    action.sa_flags = SA_RESETHAND;
+    for (int signal_number : termination_signals) {
+        struct sigaction previous;
+        if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(signal_number, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+output_file_replacement* output_file_replacement::_first_pending = nullptr;
+
+output_file_replacement::output_file_replacement(std::string name) : _name(std::move(name)) {}
+
+output_file_replacement::~output_file_replacement()
+{
+    if (_temp_name.empty())
+        return;
+    const termination_signals_held held;
+    std::remove(_temp_name.c_str());
+    remove_from_pending();
+}
+
+bool output_file_replacement::is_writable() const
+{
+    const int fd = ::open(_name.c_str(), O_WRONLY);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != ENOENT)
+        return false;
+    return ::access(".", W_OK | X_OK) == 0;
+}
+
+bool output_file_replacement::open(std::ofstream& file)
+{
+    handle_termination_signals(remove_pending_files_and_end);
+    {
+        // The name is complete before the file exists, so the handler can
+        // remove it at any moment after.
+        const termination_signals_held held;
+        std::string temp_name = _name + ".XXXXXX";
+        const int fd = ::mkstemp(&temp_name[0]);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        _temp_name = temp_name;
+        add_to_pending();
+    }
+    file.open(_temp_name, std::ios::out | std::ios::trunc);
+    return file.is_open();
+}
+
+bool output_file_replacement::commit()
+{
+    const termination_signals_held held;
+    if (::chmod(_temp_name.c_str(), permissions_of_target()) != 0 ||
+        ::rename(_temp_name.c_str(), _name.c_str()) != 0)
+        return false;
+    remove_from_pending();
+    _temp_name.clear();
+    return true;
+}
+
+mode_t output_file_replacement::permissions_of_target() const
+{
+    struct stat target;
+    if (::stat(_name.c_str(), &target) == 0)
+        return target.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void output_file_replacement::add_to_pending()
+{
+    _next_pending = _first_pending;
+    _first_pending = this;
+}
+
+void output_file_replacement::remove_from_pending()
+{
+    output_file_replacement** link = &_first_pending;
+    while (*link != this)
+        link = &(*link)->_next_pending;
+    *link = _next_pending;
+}
+
+// Runs as a signal handler: unlink and raise are safe there, and every name
+// was complete before it joined the list.
+void output_file_replacement::remove_pending_files_and_end(int signal_number)
+{
+    for (const output_file_replacement* pending = _first_pending; pending != nullptr;
+         pending = pending->_next_pending)
+        ::unlink(pending->_temp_name.c_str());
+    std::raise(signal_number);
+}

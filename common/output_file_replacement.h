@@ -1,0 +1,48 @@
+#ifndef OUTPUT_FILE_REPLACEMENT_H
+#define OUTPUT_FILE_REPLACEMENT_H
+
+#include <sys/types.h>
+
+#include <fstream>
+#include <string>
+
+// An output file in the current directory that is written under a temporary
+// name beside it and put in its place only once complete: a run that fails
+// leaves an existing file as it was, and no temporary file.  A run ended by
+// SIGTERM, SIGINT or SIGHUP removes its temporary files first and then ends
+// by that signal as it would have (a signal the caller ignores stays ignored).
+class output_file_replacement {
+public:
+    // name has no directory part.
+    explicit output_file_replacement(std::string name);
+    output_file_replacement(const output_file_replacement&) = delete;
+    output_file_replacement& operator=(const output_file_replacement&) = delete;
+    // Removes the temporary file unless it was committed.
+    ~output_file_replacement();
+
+    // An existing file must open for writing, as it would to be written in
+    // place, and the directory must take the temporary file.
+    bool is_writable() const;
+
+    // Opens file on a new temporary file beside the target; false on failure.
+    bool open(std::ofstream& file);
+
+    // Puts the written temporary file in the target's place, with the
+    // permissions of the file it replaces or those a new file would get.
+    bool commit();
+
+private:
+    mode_t permissions_of_target() const;
+    // Adds the temporary file to the ones a signal removes, or takes it off.
+    void add_to_pending();
+    void remove_from_pending();
+    static void remove_pending_files_and_end(int signal_number);
+
+    const std::string _name;
+    std::string _temp_name;
+    // The temporary files that exist now form a list the signal handler walks.
+    output_file_replacement* _next_pending = nullptr;
+    static output_file_replacement* _first_pending;
+};
+
+#endif

@@ -1,0 +1,36 @@
+#ifndef WORD_READER_H
+#define WORD_READER_H
+
+// Bounded reading of white-space separated words, for the readers of headers
+// and word lists: endless input without white space must not grow a word
+// without bound.
+
+#include <istream>
+#include <string>
+
+namespace quendle_binary_data {
+
+enum class word_read_result { word, no_word, too_long };
+
+// Reads one word as `ins >> word` does (leading white space skipped, the word
+// ends before the next white space or at the end of the input) but keeps at
+// most kel_string::max_word_length characters.  A longer word is not read to
+// its end: word holds its beginning, the stream is left failed and the result
+// is too_long.  With nothing to read the stream fails, word is left as it
+// was and the result is no_word.
+word_read_result read_word(std::istream& ins, std::string& word);
+
+// The beginning of an over-long word followed by "...", as messages show it.
+std::string cut_short(const std::string& word);
+
+// Throws qbd_error "Wrong value for " + what + ", exp=at most 65536
+// characters, got=" + cut_short(word).
+[[noreturn]] void throw_word_too_long(const std::string& what, const std::string& word);
+
+// read_word for a word of a known role: true when a word was read, false
+// when none was left; a word that is too long throws as above.
+bool read_word(std::istream& ins, std::string& word, const std::string& what);
+
+}  // namespace quendle_binary_data
+
+#endif

@@ -1,0 +1,133 @@
+#include "output_file_replacement.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every test works in an empty directory of its own.
+class OutputFileReplacementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        previous_dir_ = cwd;
+        std::string pattern = testing::TempDir() + "output_file_replacement_XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        std::ofstream("out") << "old\n";
+        chmod("out", 0600);
+    }
+    void TearDown() override
+    {
+        for (const std::string& name : names())
+            std::remove(name.c_str());
+        ASSERT_EQ(chdir(previous_dir_.c_str()), 0);
+        rmdir(dir_.c_str());
+    }
+
+    static std::vector<std::string> names()
+    {
+        std::vector<std::string> found;
+        DIR* dir = opendir(".");
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                found.push_back(name);
+        }
+        closedir(dir);
+        return found;
+    }
+
+    static std::string content(const char* name)
+    {
+        std::ifstream in(name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Opens a replacement of "out" and writes new text to it, uncommitted.
+    static void write_new(output_file_replacement& replacement)
+    {
+        std::ofstream file;
+        ASSERT_TRUE(replacement.open(file));
+        file << "new\n";
+        file.close();
+    }
+
+private:
+    std::string previous_dir_;
+    std::string dir_;
+};
+
+TEST_F(OutputFileReplacementTest, CommitPutsTheFileInPlaceWithTheTargetsPermissions)
+{
+    output_file_replacement replacement("out");
+    EXPECT_TRUE(replacement.is_writable());
+    write_new(replacement);
+    EXPECT_EQ(names().size(), 2u);
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_EQ(names(), std::vector<std::string>{"out"});
+    EXPECT_EQ(content("out"), "new\n");
+    struct stat status;
+    ASSERT_EQ(stat("out", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileIsLeft)
+{
+    {
+        output_file_replacement replacement("out");
+        write_new(replacement);
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"out"});
+    EXPECT_EQ(content("out"), "old\n");
+}
+
+TEST_F(OutputFileReplacementTest, TerminationSignalsRemoveTheTemporaryFilesAndEndTheRun)
+{
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        EXPECT_EXIT(
+            {
+                output_file_replacement first("out");
+                output_file_replacement second("other");
+                write_new(first);
+                write_new(second);
+                std::raise(signal_number);
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(signal_number), "");
+        EXPECT_EQ(names(), std::vector<std::string>{"out"});
+        EXPECT_EQ(content("out"), "old\n");
+    }
+}
+
+TEST_F(OutputFileReplacementTest, AnIgnoredSignalStaysIgnored)
+{
+    EXPECT_EXIT(
+        {
+            std::signal(SIGHUP, SIG_IGN);
+            output_file_replacement replacement("out");
+            write_new(replacement);
+            std::raise(SIGHUP);
+            std::_Exit(replacement.commit() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(content("out"), "new\n");
+}
+
+}  // namespace
