@@ -16,16 +16,16 @@ void InputVector::push_back_file(const std::string& filename)
     std::ifstream items(filename);
     if (!items)
         throw quendle_binary_data::qbd_error(cannot_open);
-    const size_type words_before = size();
+    // The words are gathered apart, so that a file refused part-way (one
+    // that opens but cannot be read, a directory say, or one with an
+    // over-long word) leaves the list with only the words it held before.
+    std::vector<std::string> words;
     std::string word;
     while (quendle_binary_data::read_word(items, word, "a word of an item file"))
-        push_back(word);
-    // A file that opens but cannot be read (a directory, say) is refused
-    // too, and the list keeps only the words it held before the call.
-    if (items.bad()) {
-        resize(words_before);
+        words.push_back(word);
+    if (items.bad())
         throw quendle_binary_data::qbd_error(cannot_open);
-    }
+    insert(end(), words.begin(), words.end());
 }
 
 void InputVector::write_items(std::ostream& output) const
