@@ -4,10 +4,8 @@
 #include "qbd_reqd_header.h"
 #include "qbd_sensor_info.h"
 
-#include <fstream>
-#include <istream>
+#include <iosfwd>
 #include <map>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,16 +61,16 @@ public:
     // MATLAB and text descriptions of the header (qbd_asc_header_emitters.cpp).
     // Struct form: entries of a struct(...) call, the last one followed by
     // ");" when close_struct is true, else by " ,..." to go on.
-    void segment_filenames_to_matlab_struct(std::ofstream& matlab_stream, bool close_struct) const;
+    void segment_filenames_to_matlab_struct(std::ostream& matlab_stream, bool close_struct) const;
     // Globals form: a global declaration and an assignment per item.
-    void required_keys_to_matlab_globals(std::ofstream& matlab_stream) const;
-    void optional_keys_to_matlab_globals(std::ofstream& matlab_stream) const;
-    void required_keys_to_matlab_struct(std::ofstream& matlab_stream, bool close_struct) const;
-    void optional_keys_to_matlab_struct(std::ofstream& matlab_stream, bool close_struct) const;
+    void required_keys_to_matlab_globals(std::ostream& matlab_stream) const;
+    void optional_keys_to_matlab_globals(std::ostream& matlab_stream) const;
+    void required_keys_to_matlab_struct(std::ostream& matlab_stream, bool close_struct) const;
+    void optional_keys_to_matlab_struct(std::ostream& matlab_stream, bool close_struct) const;
     // Exe form: one unquoted assignment line per item.
-    void segment_filenames_to_matlab_exe(std::ofstream& glider_stream) const;
-    void required_keys_to_matlab_exe(std::ofstream& glider_stream) const;
-    void optional_keys_to_matlab_exe(std::ofstream& glider_stream) const;
+    void segment_filenames_to_matlab_exe(std::ostream& glider_stream) const;
+    void required_keys_to_matlab_exe(std::ostream& glider_stream) const;
+    void optional_keys_to_matlab_exe(std::ostream& glider_stream) const;
     // Keeps the columns whose flag is true.
     void filter_sensors(const std::vector<bool>& pass_through_mask);
     void put_output_optional_keys(bool flag) { output_optional_keys = flag; }

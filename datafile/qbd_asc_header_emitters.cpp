@@ -40,8 +40,8 @@ std::vector<qbd_asc_header::emitted_key> qbd_asc_header::required_keys_to_emit()
     };
 }
 
-void qbd_asc_header::segment_filenames_to_matlab_struct(std::ofstream& matlab_stream,
-                                                        bool close_struct) const
+void qbd_asc_header::segment_filenames_to_matlab_struct(std::ostream& matlab_stream,
+                                                       bool close_struct) const
 {
     if (segment_filenames.empty())
         return;
@@ -59,7 +59,7 @@ void qbd_asc_header::segment_filenames_to_matlab_struct(std::ofstream& matlab_st
     matlab_stream << "]" << struct_ending(close_struct) << std::endl;
 }
 
-void qbd_asc_header::required_keys_to_matlab_globals(std::ofstream& matlab_stream) const
+void qbd_asc_header::required_keys_to_matlab_globals(std::ostream& matlab_stream) const
 {
     matlab_stream << std::endl;
     for (const emitted_key& key : required_keys_to_emit()) {
@@ -71,7 +71,7 @@ void qbd_asc_header::required_keys_to_matlab_globals(std::ofstream& matlab_strea
     }
 }
 
-void qbd_asc_header::optional_keys_to_matlab_globals(std::ofstream& matlab_stream) const
+void qbd_asc_header::optional_keys_to_matlab_globals(std::ostream& matlab_stream) const
 {
     for (const auto& key_value : optional_keys) {
         const std::string name = strip_key_formating(key_value.first);
@@ -82,8 +82,8 @@ void qbd_asc_header::optional_keys_to_matlab_globals(std::ofstream& matlab_strea
     }
 }
 
-void qbd_asc_header::required_keys_to_matlab_struct(std::ofstream& matlab_stream,
-                                                    bool close_struct) const
+void qbd_asc_header::required_keys_to_matlab_struct(std::ostream& matlab_stream,
+                                                   bool close_struct) const
 {
     const std::vector<emitted_key> keys = required_keys_to_emit();
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -97,8 +97,8 @@ void qbd_asc_header::required_keys_to_matlab_struct(std::ofstream& matlab_stream
     }
 }
 
-void qbd_asc_header::optional_keys_to_matlab_struct(std::ofstream& matlab_stream,
-                                                    bool close_struct) const
+void qbd_asc_header::optional_keys_to_matlab_struct(std::ostream& matlab_stream,
+                                                   bool close_struct) const
 {
     if (optional_keys.empty())
         return;
@@ -113,7 +113,7 @@ void qbd_asc_header::optional_keys_to_matlab_struct(std::ofstream& matlab_stream
     matlab_stream << struct_ending(close_struct) << std::endl;
 }
 
-void qbd_asc_header::segment_filenames_to_matlab_exe(std::ofstream& glider_stream) const
+void qbd_asc_header::segment_filenames_to_matlab_exe(std::ostream& glider_stream) const
 {
     if (segment_filenames.empty())
         return;
@@ -125,13 +125,13 @@ void qbd_asc_header::segment_filenames_to_matlab_exe(std::ofstream& glider_strea
     glider_stream << ";" << std::endl;
 }
 
-void qbd_asc_header::required_keys_to_matlab_exe(std::ofstream& glider_stream) const
+void qbd_asc_header::required_keys_to_matlab_exe(std::ostream& glider_stream) const
 {
     for (const emitted_key& key : required_keys_to_emit())
         glider_stream << key.name << " = " << key.value << " ;" << std::endl;
 }
 
-void qbd_asc_header::optional_keys_to_matlab_exe(std::ofstream& glider_stream) const
+void qbd_asc_header::optional_keys_to_matlab_exe(std::ostream& glider_stream) const
 {
     for (const auto& key_value : optional_keys)
         glider_stream << strip_key_formating(key_value.first) << " = " << key_value.second

@@ -3,6 +3,7 @@
 #include "qbd_error.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace quendle_binary_data {
@@ -44,7 +45,7 @@ qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header
     merge_segment_filenames();
     sensors_per_cycle = _glider_header.sensors_per_cycle + _science_header.sensors_per_cycle;
     sensor_list.insert(sensor_list.end(), _science_header.sensor_list.begin(), _science_header.sensor_list.end());
-    _merged_data_ptr.reset(new qbd_sensor_value_collection(*this));
+    _merged_data_ptr = std::make_unique<qbd_sensor_value_collection>(*this);
     handle_duplicated_sensors();
 }
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -57,7 +57,7 @@ const char* const plain_header_text =
     "s \n"
     "8 \n";
 
-using emitter = std::function<void(const qbd_asc_header&, std::ofstream&)>;
+using emitter = std::function<void(const qbd_asc_header&, std::ostream&)>;
 
 // The expected texts for keyed_header_text and plain_header_text; an empty
 // optional is not compared.
@@ -92,16 +92,16 @@ const std::string keyed_optional_struct_lines =
 
 const EmitterCase emitter_cases[] = {
     {"segment names as a padded character matrix, continued",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.segment_filenames_to_matlab_struct(o, false); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.segment_filenames_to_matlab_struct(o, false); },
      "'segment_filenames', ['ccc  '; 'abc  '; 'd''e  '; 'abcde'] ,...\n", ""},
     {"segment names as a padded character matrix, closed",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.segment_filenames_to_matlab_struct(o, true); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.segment_filenames_to_matlab_struct(o, true); },
      "'segment_filenames', ['ccc  '; 'abc  '; 'd''e  '; 'abcde']);\n", ""},
     {"required keys as struct entries, continued",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.required_keys_to_matlab_struct(o, false); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.required_keys_to_matlab_struct(o, false); },
      keyed_required_struct_lines + "'num_label_lines',3 ,...\n", std::nullopt},
     {"required keys as struct entries, closed",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.required_keys_to_matlab_struct(o, true); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.required_keys_to_matlab_struct(o, true); },
      keyed_required_struct_lines + "'num_label_lines',3);\n",
      "'qbd_label', 'QBD_ASC(quendle_binary_data_ascii)file' ,...\n"
      "'encoding_ver',2 ,...\n"
@@ -116,16 +116,16 @@ const EmitterCase emitter_cases[] = {
      "'sensors_per_cycle',1 ,...\n"
      "'num_label_lines',3);\n"},
     {"optional keys as struct entries in map order, continued",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.optional_keys_to_matlab_struct(o, false); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.optional_keys_to_matlab_struct(o, false); },
      keyed_optional_struct_lines + " ,...\n", ""},
     {"optional keys as struct entries in map order, closed",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.optional_keys_to_matlab_struct(o, true); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.optional_keys_to_matlab_struct(o, true); },
      keyed_optional_struct_lines + ");\n", ""},
     {"segment names on one unquoted line",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.segment_filenames_to_matlab_exe(o); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.segment_filenames_to_matlab_exe(o); },
      "segment_filenames = ccc, abc, d'e, abcde;\n", ""},
     {"required keys as unquoted assignments",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.required_keys_to_matlab_exe(o); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.required_keys_to_matlab_exe(o); },
      "qbd_label = QBD_ASC(quendle_binary_data_ascii)file ;\n"
      "encoding_ver = 2 ;\n"
      "num_ascii_tags = 19 ;\n"
@@ -140,7 +140,7 @@ const EmitterCase emitter_cases[] = {
      "num_label_lines = 3 ;\n",
      std::nullopt},
     {"optional keys as unquoted assignments",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.optional_keys_to_matlab_exe(o); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.optional_keys_to_matlab_exe(o); },
      "note = a'b ;\n"
      "num_segments = 4 ;\n"
      "segment_filename_0 = abc ;\n"
@@ -150,7 +150,7 @@ const EmitterCase emitter_cases[] = {
      "x-y = 'q' ;\n",
      ""},
     {"required keys as globals after an empty line",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.required_keys_to_matlab_globals(o); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.required_keys_to_matlab_globals(o); },
      "\n"
      "global qbd_label\nqbd_label = 'QBD_ASC(quendle_binary_data_ascii)file' ;\n"
      "global encoding_ver\nencoding_ver = 2 ;\n"
@@ -166,7 +166,7 @@ const EmitterCase emitter_cases[] = {
      "global num_label_lines\nnum_label_lines = 3 ;\n",
      std::nullopt},
     {"optional keys as globals, MATLAB names only",
-     [](const qbd_asc_header& h, std::ofstream& o) { h.optional_keys_to_matlab_globals(o); },
+     [](const qbd_asc_header& h, std::ostream& o) { h.optional_keys_to_matlab_globals(o); },
      "global note\nnote = 'a''b' ;\n"
      "global num_segments\nnum_segments = '4' ;\n"
      "global segment_filename_0\nsegment_filename_0 = 'abc' ;\n"
@@ -183,22 +183,6 @@ struct read_header {
     const qbd_asc_header hdr;
 };
 
-struct Emitted {
-    std::string text;
-    bool flushed_at_every_line_end;
-};
-
-// Runs an emitter on a file stream whose buffer is replaced by a recording
-// string buffer, so nothing touches the disk.
-Emitted run_emitter(const qbd_asc_header& hdr, const emitter& emit)
-{
-    flush_recording_stream recorder;
-    std::ofstream out;
-    out.std::ios::rdbuf(recorder.rdbuf());
-    emit(hdr, out);
-    return {recorder.text(), recorder.flushed_at_every_line_end()};
-}
-
 TEST(QbdAscHeaderEmitters, WriteTheHeaderInEveryForm)
 {
     const read_header keyed(keyed_header_text);
@@ -208,9 +192,10 @@ TEST(QbdAscHeaderEmitters, WriteTheHeaderInEveryForm)
         for (const auto& [hdr, expected] : {std::pair{&keyed.hdr, c.keyed}, std::pair{&plain.hdr, c.plain}}) {
             if (!expected)
                 continue;
-            const Emitted emitted = run_emitter(*hdr, c.emit);
-            EXPECT_EQ(emitted.text, *expected);
-            EXPECT_TRUE(emitted.flushed_at_every_line_end);
+            flush_recording_stream out;
+            c.emit(*hdr, out);
+            EXPECT_EQ(out.text(), *expected);
+            EXPECT_TRUE(out.flushed_at_every_line_end());
         }
     }
 }
