@@ -54,12 +54,6 @@ std::vector<bool> every_other_column(const qbd_asc_header& header)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::silence_standard_streams();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::istringstream in(fuzz::text_of(data, size));

@@ -13,12 +13,6 @@
 
 using namespace quendle_binary_data;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::silence_standard_streams();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz::work_dir& dir = fuzz::work_dir::instance();

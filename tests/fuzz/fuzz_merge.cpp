@@ -12,12 +12,6 @@
 
 using namespace quendle_binary_data;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::silence_standard_streams();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::vector<std::string> parts = fuzz::split_parts(fuzz::text_of(data, size), 2);

@@ -53,14 +53,6 @@ void decode_fields(const unsigned char* message, int count)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // The readers and decoders print on standard output.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        return 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // fmemopen needs a buffer of at least one byte; its size limits the read.

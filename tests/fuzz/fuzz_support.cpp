@@ -33,13 +33,6 @@ void remove_files_in(const std::string& dir)
 
 }  // namespace
 
-void silence_standard_streams()
-{
-    static discard_buf sink;
-    std::cout.rdbuf(&sink);
-    std::cerr.rdbuf(&sink);
-}
-
 work_dir& work_dir::instance()
 {
     static work_dir the_dir;
@@ -102,3 +95,15 @@ std::vector<std::string> split_parts(const std::string& text, std::size_t max_pa
 }
 
 }  // namespace fuzz
+
+// The messages of the code under test cost nothing: std::cout and std::cerr
+// go to a sink and C standard output to /dev/null.  libFuzzer reports on C
+// standard error, untouched.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static fuzz::discard_buf sink;
+    std::cout.rdbuf(&sink);
+    std::cerr.rdbuf(&sink);
+    std::freopen("/dev/null", "w", stdout);
+    return 0;
+}

@@ -3,7 +3,9 @@
 
 // What the fuzz targets share: a sink for the text the code under test
 // writes, a working directory of the target's own, and the split of one
-// input into several files.
+// input into several files.  Linked into every target, it also silences
+// the standard output and error streams of the code under test before the
+// fuzzing starts (LLVMFuzzerInitialize).
 
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +42,6 @@ public:
 private:
     discard_buf buf;
 };
-
-// Points std::cout and std::cerr at a sink, so that the messages of the code
-// under test cost nothing; libFuzzer reports through C stdio, untouched.
-void silence_standard_streams();
 
 // A directory of this process's own, made in the current directory and
 // removed with everything in it when the process ends normally.

@@ -9,12 +9,6 @@
 // route_file_maker's main, compiled into this target under this name.
 int route_file_maker_main(int argc, char* argv[]);
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::silence_standard_streams();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     char program[] = "route_file_maker";
@@ -26,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char* argv[] = {program, traverse, nullptr};
         route_file_maker_main(argc, argv);
         std::cin.rdbuf(standard_input);
-        std::cout.clear();
     }
     return 0;
 }
