@@ -17,7 +17,7 @@ namespace {
 
 const char part_separator[] = "\n=====\n";
 
-// Removes the files of dir (there are no subdirectories but the cache's).
+// Removes the files and the empty directories in dir.
 void remove_files_in(const std::string& dir)
 {
     DIR* listing = ::opendir(dir.c_str());
@@ -42,18 +42,16 @@ work_dir& work_dir::instance()
 work_dir::work_dir()
 {
     char name[] = "fuzz-work.XXXXXX";
-    if (::mkdtemp(name) == nullptr)
+    char* absolute = ::mkdtemp(name) ? ::realpath(name, nullptr) : nullptr;
+    if (absolute == nullptr)
         throw std::runtime_error("cannot make the fuzz working directory");
-    char* absolute = ::realpath(name, nullptr);
     dir = absolute;
     std::free(absolute);
 }
 
 work_dir::~work_dir()
 {
-    const std::string cache = dir + "/cache";
-    remove_files_in(cache);
-    ::rmdir(cache.c_str());
+    remove_files_in(dir + "/cache");
     remove_files_in(dir);
     ::rmdir(dir.c_str());
 }
