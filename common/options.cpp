@@ -472,7 +472,7 @@ int Options::operator()(OptIter& iter, const char*& optarg)
 {
     if (isOptsOnly(optctrls))
         explicit_end = 0;
-    if (nextchar != nullptr && *nextchar != '\0')
+    if (nextchar != nullptr)
         return parse_opt(iter, optarg);
 
     for (;;) {
@@ -534,13 +534,16 @@ int Options::guess(ParseStep parse, OptIter& iter, const char*& optarg)
 int Options::parse_opt(OptIter& iter, const char*& optarg)
 {
     listopt = nullptr;
-    if (empty_table())
+    if (empty_table()) {
+        nextchar = nullptr;
         return opt_end;
+    }
 
     const char* letter_pos = nextchar;
-    const char letter = *nextchar;
-    if (*nextchar != '\0')
-        ++nextchar;
+    const char letter = *letter_pos;
+    // The cluster ends with its last letter rather than at the word's end:
+    // a stream iterator frees a line's words once it loads the next line.
+    nextchar = (letter != '\0' && letter_pos[1] != '\0') ? letter_pos + 1 : nullptr;
     const char* decl = match_opt(letter, optctrls & case_insensitive);
 
     if (decl == nullptr) {
@@ -568,7 +571,7 @@ int Options::parse_opt(OptIter& iter, const char*& optarg)
         optarg = nullptr;
         return result_letter(spec);
     }
-    if (*nextchar != '\0') {
+    if (nextchar != nullptr) {
         optarg = nextchar;
         nextchar = nullptr;
         note_list_value(decl);
@@ -583,8 +586,10 @@ int Options::parse_opt(OptIter& iter, const char*& optarg)
 int Options::parse_longopt(OptIter& iter, const char*& optarg)
 {
     listopt = nullptr;
-    if (empty_table())
+    if (empty_table()) {
+        nextchar = nullptr;
         return opt_end;
+    }
 
     const char* text = nextchar;
     const char* separator = std::strpbrk(text, ":=");

@@ -231,6 +231,8 @@ private:
     unsigned explicit_end : 1;
     unsigned optctrls : 7;
     const char* const* optvec;
+    // The rest of a pending short-option cluster, or the long option text
+    // while it is parsed; NULL otherwise, never the end of a word.
     const char* nextchar;
     const char* listopt;
     const char* cmdname;

@@ -82,6 +82,26 @@ bool create_entire_path(const std::string& path)
     return mkdir(path.c_str(), 0755) == 0;
 }
 
+qbd_header::qbd_header(const qbd_header& them, no_stream_t) noexcept
+    : qbd_reqd_header(them, no_stream),
+      all_sensors(them.all_sensors),
+      the8x3_filename(them.the8x3_filename),
+      full_filename(them.full_filename),
+      filename_extension(them.filename_extension),
+      mission_name(them.mission_name),
+      fileopen_time(them.fileopen_time),
+      fileopen_time_struct(them.fileopen_time_struct),
+      total_num_sensors(them.total_num_sensors),
+      sensors_per_cycle(them.sensors_per_cycle),
+      state_bytes_per_cycle(them.state_bytes_per_cycle),
+      sensor_list_crc(them.sensor_list_crc),
+      sensor_list_factored(them.sensor_list_factored),
+      full_sensor_list(them.full_sensor_list),
+      infile_sensor_list(them.infile_sensor_list),
+      swab_info(them.swab_info)
+{
+}
+
 qbd_header::qbd_header(std::istream& ins, const char* filename, bool read_abbrv_hdr) try
     : qbd_reqd_header(ins, filename),
       all_sensors(false),

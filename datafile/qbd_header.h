@@ -41,6 +41,9 @@ public:
     qbd_header(std::istream& ins, const char* filename, bool read_abbrv_hdr);
     // Only an allocation failure can stop a copy, and that ends the program.
     qbd_header(const qbd_header& them) noexcept = default;
+    // A copy whose reads fail, for keeping a header after its file's stream
+    // is gone.
+    qbd_header(const qbd_header& them, no_stream_t) noexcept;
     qbd_header& operator=(const qbd_header&) = delete;
 
     // Whether a sensor that a cycle does not update keeps its last value.

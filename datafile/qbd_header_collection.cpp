@@ -15,7 +15,7 @@ qbd_header_collection::qbd_header_collection(std::list<std::string> filenames,
     for (const std::string& name : filenames) {
         qbd_reader reader(name.c_str(), false);
         if (reader)
-            push_back(reader.hdr());
+            emplace_back(reader.hdr(), qbd_header::no_stream);
         else
             files_failing_on_first_pass.push_back(name);
     }
@@ -24,7 +24,7 @@ qbd_header_collection::qbd_header_collection(std::list<std::string> filenames,
     for (const std::string& name : files_failing_on_first_pass) {
         qbd_reader reader(name.c_str(), false);
         if (reader)
-            push_back(reader.hdr());
+            emplace_back(reader.hdr(), qbd_header::no_stream);
         else
             err_stream << "Error, ignoring: " << reader.get_brief_err_msg() << std::endl;
     }

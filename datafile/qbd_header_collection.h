@@ -11,8 +11,9 @@ namespace quendle_binary_data {
 
 // The binary data files of one data set, turned into one ASCII data file:
 // the headers of the readable files in order of their open time, all with
-// the sensor lists of the earliest.  Each file's data is read by opening it
-// again under the name its header was read from.
+// the sensor lists of the earliest.  The headers are kept without a stream:
+// each file's data is read by opening it again under the name its header
+// was read from.
 struct qbd_header_collection : public std::list<qbd_header> {
     // Reads the full header of every file, retrying the failed ones once
     // after all the others; each file left out gets one line on err_stream.

@@ -12,17 +12,17 @@ qbd_reader::qbd_reader(const char* input_filename, std::ostream& outs, bool outp
                        bool output_initial_data_values)
     : _is_ok(true)
 {
-    std::ifstream ins;
-    record_failures(input_filename, ins, [&] {
-        read_header(input_filename, ins, false);
-        convert(ins, outs, output_header, output_initial_data_values);
+    record_failures(input_filename, [&] {
+        read_header(input_filename, false);
+        convert(outs, output_header, output_initial_data_values);
     });
+    _file.close();
 }
 
 qbd_reader::qbd_reader(const char* input_filename, bool read_abbrv_hdr) : _is_ok(true)
 {
-    std::ifstream ins;
-    record_failures(input_filename, ins, [&] { read_header(input_filename, ins, read_abbrv_hdr); });
+    record_failures(input_filename, [&] { read_header(input_filename, read_abbrv_hdr); });
+    _file.close();
 }
 
 qbd_reader::~qbd_reader() = default;
@@ -46,32 +46,32 @@ void qbd_reader::set_err(std::string msg)
 }
 
 // Runs body and turns whatever it throws into the recorded failure.  The
-// position is taken from ins as the error is caught: -1 once it has failed.
+// position is taken from the file as the error is caught: -1 once it has
+// failed.
 template <typename Body>
-void qbd_reader::record_failures(const char* input_filename, std::ifstream& ins, Body body)
+void qbd_reader::record_failures(const char* input_filename, Body body)
 {
     try {
         body();
     } catch (const qbd_error& e) {
         std::ostringstream msg;
         msg << "file:" << input_filename << ' ' << e.get_err_msg() << '\n'
-            << "At input character position: " << ins.tellg();
+            << "At input character position: " << _file.tellg();
         set_err(msg.str());
     } catch (...) {
         set_err("Unknown Exception Caught");
     }
 }
 
-void qbd_reader::read_header(const char* input_filename, std::ifstream& ins, bool read_abbrv_hdr)
+void qbd_reader::read_header(const char* input_filename, bool read_abbrv_hdr)
 {
-    ins.open(input_filename, std::ios::in | std::ios::binary);
-    if (ins.fail())
+    _file.open(input_filename, std::ios::in | std::ios::binary);
+    if (_file.fail())
         throw qbd_error("Couldn't open file");
-    _hdr_ptr.reset(new qbd_header(ins, input_filename, read_abbrv_hdr));
+    _hdr_ptr.reset(new qbd_header(_file, input_filename, read_abbrv_hdr));
 }
 
-void qbd_reader::convert(std::ifstream& ins, std::ostream& outs, bool output_header,
-                         bool output_initial_data_values)
+void qbd_reader::convert(std::ostream& outs, bool output_header, bool output_initial_data_values)
 {
     const qbd_header& header = *_hdr_ptr;
     const qbd_asc_header ascii_header(header);
@@ -86,11 +86,11 @@ void qbd_reader::convert(std::ifstream& ins, std::ostream& outs, bool output_hea
         row.write_asc(ascii_header, outs);
     };
 
-    if (!row.read_bin(header, ins, true))
+    if (!row.read_bin(header, _file, true))
         return;
     if (output_initial_data_values)
         write_row();
-    while (row.read_bin(header, ins, false))
+    while (row.read_bin(header, _file, false))
         write_row();
 }
 

@@ -15,7 +15,8 @@ namespace quendle_binary_data {
 // either reads the header (and keeps it), or converts the whole file into an
 // ASCII data file.  No error leaves a constructor; a failure is kept as text
 // instead, and the reader then tests false.  The file is closed again before
-// the constructor returns, so the kept header's stream must not be read.
+// the constructor returns; the kept header's stream is that closed stream,
+// so a read through it fails.
 class qbd_reader : private qbd_support {
 public:
     // Reads the header and writes the ASCII data file to outs: the header
@@ -44,13 +45,14 @@ public:
 private:
     void set_err(std::string msg);
     template <typename Body>
-    void record_failures(const char* input_filename, std::ifstream& ins, Body body);
-    void read_header(const char* input_filename, std::ifstream& ins, bool read_abbrv_hdr);
-    void convert(std::ifstream& ins, std::ostream& outs, bool output_header,
-                 bool output_initial_data_values);
+    void record_failures(const char* input_filename, Body body);
+    void read_header(const char* input_filename, bool read_abbrv_hdr);
+    void convert(std::ostream& outs, bool output_header, bool output_initial_data_values);
 
     bool _is_ok;
     std::string _err_msg;
+    // Declared before the header, which refers to it, so that it outlives it.
+    std::ifstream _file;
     std::unique_ptr<qbd_header> _hdr_ptr;
 };
 

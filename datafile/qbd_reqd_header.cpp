@@ -28,6 +28,15 @@ qbd_reqd_header::qbd_reqd_header(const qbd_reqd_header& them)
 {
 }
 
+qbd_reqd_header::qbd_reqd_header(const qbd_reqd_header& them, no_stream_t)
+    : qbd_support(),
+      _ins(_null_input),
+      encoding_ver(them.encoding_ver),
+      num_ascii_tags(them.num_ascii_tags),
+      _filename_as_opened(them._filename_as_opened)
+{
+}
+
 qbd_reqd_header::~qbd_reqd_header() = default;
 
 void qbd_reqd_header::reset()

@@ -27,6 +27,10 @@ private:
     std::ifstream _null_input;  // never opened: every read from it fails
 
 public:
+    // Selects a copy bound to its own never-opened stream.
+    struct no_stream_t {};
+    static constexpr no_stream_t no_stream{};
+
     qbd_reqd_header(std::istream& ins, const char* filename_as_opened);
     // Bound to the header's own never-opened stream, for headers whose fields
     // come from another source.
@@ -34,6 +38,9 @@ public:
     // Shares the stream of them; a copy of a default-built header must not
     // outlive its source.
     qbd_reqd_header(const qbd_reqd_header& them);
+    // Copies the fields of them but reads from no stream, for a copy that
+    // outlives the stream of them.
+    qbd_reqd_header(const qbd_reqd_header& them, no_stream_t);
     ~qbd_reqd_header();
 
     const char* filename_as_opened() const { return _filename_as_opened.c_str(); }

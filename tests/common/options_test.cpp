@@ -20,14 +20,18 @@ const char* const long_only_optv[] = {" |long-only", "h|help", nullptr};
 const char* const other_case_optv[] = {"X|xray", "x|extra", "a|zz", nullptr};
 const char* const list_optv[] = {"l+list", "h|help", nullptr};
 const char* const one_char_optv[] = {"h", nullptr};
+const char* const empty_optv[] = {nullptr};
 
 // Marks an optarg that the call must leave as it was.
 const char* const UNCHANGED = "(unchanged)";
 
+// The index of a case whose words come from a stream, which has none.
+const int NO_INDEX = -1;
+
 struct Step {
     int result;
     const char* optarg;  // nullptr, UNCHANGED or the expected text
-    int index;           // the iterator's index after the call
+    int index;           // the iterator's index after the call, or NO_INDEX
 };
 
 struct ParseCase {
@@ -38,6 +42,9 @@ struct ParseCase {
     std::vector<const char*> words;
     std::vector<Step> steps;
     const char* messages;
+    // When set, the words are read from this text through an OptIstreamIter
+    // instead of from words.
+    const char* lines = nullptr;
 };
 
 const unsigned positionals_back = Options::return_positionals;
@@ -160,6 +167,27 @@ const ParseCase parse_cases[] = {
     {"return_positionals", "prog", switches_optv, positionals_back,
      {"a", "-h", "--", "-e", "b"},
      {{-4, "a", 1}, {'h', nullptr, 2}, {-4, "-e", 4}, {-4, "b", 5}, {0, UNCHANGED, 5}}, ""},
+
+    // Words from a stream: each line's words are freed when the next line
+    // is loaded, so nothing of the parser may point into a used-up line.
+    {"return_positionals over lines: undeclared letter ending a line", "epoch_clip",
+     epoch_clip_optv, positionals_back, {},
+     {{-1, "x", NO_INDEX}, {-4, "pos", NO_INDEX}, {'h', nullptr, NO_INDEX},
+      {0, UNCHANGED, NO_INDEX}},
+     "epoch_clip: unknown option -x.\n", "-x\npos\n-h\n"},
+    {"return_positionals over lines: cluster ending a line", "epoch_clip", epoch_clip_optv,
+     positionals_back, {},
+     {{'h', nullptr, NO_INDEX}, {'e', nullptr, NO_INDEX}, {-4, "pos", NO_INDEX},
+      {-1, "", NO_INDEX}, {-4, "next", NO_INDEX}, {0, UNCHANGED, NO_INDEX}},
+     "epoch_clip: unknown option -.\n", "-he\npos\n-\nnext\n"},
+    {"lines: value option ending a line takes the next line's word", "column_pick",
+     column_pick_optv, positionals_back, {},
+     {{'h', nullptr, NO_INDEX}, {'f', "list", NO_INDEX}, {-2, "zzz", NO_INDEX}, {-4, "a", NO_INDEX},
+      {0, UNCHANGED, NO_INDEX}},
+     "column_pick: unknown option --zzz.\n", "-hf\nlist\n--zzz\na\n"},
+    {"lines: an empty table ends each option word", "prog", empty_optv, positionals_back, {},
+     {{0, UNCHANGED, NO_INDEX}, {-4, "pos", NO_INDEX}, {0, UNCHANGED, NO_INDEX}}, "",
+     "-\npos\n"},
 };
 
 TEST(OptionsParse, Cases)
@@ -168,7 +196,10 @@ TEST(OptionsParse, Cases)
         SCOPED_TRACE(c.title);
         Options opts(c.prog, c.optv);
         opts.ctrls(c.ctrls);
-        OptArgvIter iter(static_cast<int>(c.words.size()), c.words.data());
+        OptArgvIter argv_iter(static_cast<int>(c.words.size()), c.words.data());
+        std::istringstream lines(c.lines ? c.lines : "");
+        OptIstreamIter stream_iter(lines);
+        OptIter& iter = c.lines ? static_cast<OptIter&>(stream_iter) : argv_iter;
         testing::internal::CaptureStderr();
         for (size_t i = 0; i < c.steps.size(); ++i) {
             SCOPED_TRACE("call " + std::to_string(i + 1));
@@ -179,7 +210,9 @@ TEST(OptionsParse, Cases)
                 EXPECT_EQ(optarg, want.optarg);
             else
                 EXPECT_STREQ(optarg, want.optarg);
-            EXPECT_EQ(iter.index(), want.index);
+            if (want.index != NO_INDEX) {
+                EXPECT_EQ(argv_iter.index(), want.index);
+            }
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.messages);
     }
@@ -226,7 +259,6 @@ TEST(OptionsParse, ResetDropsPendingCluster)
 
 TEST(OptionsParse, EmptyTableEndsAtOnce)
 {
-    const char* const empty_optv[] = {nullptr};
     for (const char* const* optv : {static_cast<const char* const*>(nullptr), empty_optv}) {
         const char* words[] = {"-h", "x"};
         Options opts("prog", optv);

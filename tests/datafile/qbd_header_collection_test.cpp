@@ -210,6 +210,22 @@ TEST_F(QbdHeaderCollectionTest, DataOfEachFile)
     EXPECT_EQ(without_initial.str(), "NaN -0.5 \nNaN -0.5 \n");
 }
 
+// The readers of the headers are gone: the kept headers refer to no stream,
+// so a read through one fails.
+TEST_F(QbdHeaderCollectionTest, KeptHeadersReadFromNoStream)
+{
+    std::ostringstream err;
+    const qbd_header_collection collection(
+        {file_of("a", file_opened_at("10:00", "unit-2004-123-0-0")),
+         file_of("b", file_opened_at("11:00", "unit-2004-123-0-1"))},
+        err);
+    ASSERT_EQ(collection.size(), 2u);
+    for (const qbd_header& hdr : collection) {
+        EXPECT_EQ(hdr._ins.get(), std::char_traits<char>::eof());
+        EXPECT_TRUE(hdr._ins.fail());
+    }
+}
+
 TEST_F(QbdHeaderCollectionTest, FailedConversionGoesToStandardError)
 {
     const qbd_file_builder file = file_opened_at("10:00", "unit-2004-123-0-0");

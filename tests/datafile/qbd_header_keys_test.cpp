@@ -238,4 +238,35 @@ TEST(QbdHeaderKeys, CopySharesTheStreamAndCopiesTheFields)
     EXPECT_EQ(hdr._ins.get(), std::char_traits<char>::eof());
 }
 
+TEST(QbdHeaderKeys, CopyWithoutStreamCopiesTheFields)
+{
+    qbd_file_builder file;
+    file.add_sensor("m_depth", "m", 4).add_sensor("m_gone", "x", 2, false);
+    std::istringstream in(file.file({}, true));
+    const qbd::qbd_header hdr(in, "orig.qbd", false);
+    const qbd::qbd_header copy(hdr, qbd::qbd_header::no_stream);
+
+    EXPECT_NE(&copy._ins, &hdr._ins);
+    EXPECT_EQ(copy._ins.get(), std::char_traits<char>::eof());
+    EXPECT_TRUE(copy._ins.fail());
+    EXPECT_TRUE(in.good());
+
+    EXPECT_STREQ(copy.filename_as_opened(), "orig.qbd");
+    EXPECT_EQ(copy.all_sensors, hdr.all_sensors);
+    EXPECT_EQ(copy.the8x3_filename, hdr.the8x3_filename);
+    EXPECT_EQ(copy.full_filename, hdr.full_filename);
+    EXPECT_EQ(copy.filename_extension, hdr.filename_extension);
+    EXPECT_EQ(copy.mission_name, hdr.mission_name);
+    EXPECT_EQ(copy.fileopen_time, hdr.fileopen_time);
+    EXPECT_FALSE(hdr < copy || copy < hdr);
+    EXPECT_EQ(copy.total_num_sensors, hdr.total_num_sensors);
+    EXPECT_EQ(copy.sensors_per_cycle, hdr.sensors_per_cycle);
+    EXPECT_EQ(copy.state_bytes_per_cycle, hdr.state_bytes_per_cycle);
+    EXPECT_EQ(copy.sensor_list_crc, hdr.sensor_list_crc);
+    EXPECT_EQ(copy.sensor_list_factored, hdr.sensor_list_factored);
+    EXPECT_EQ(copy.full_sensor_list, hdr.full_sensor_list);
+    ASSERT_EQ(copy.infile_sensor_list.size(), 1u);
+    EXPECT_EQ(copy.infile_sensor_list[0].name, "m_depth");
+}
+
 }  // namespace

@@ -98,6 +98,24 @@ TEST_F(QbdReaderTest, HeaderOnlyReads)
               (std::vector<std::string>{"m_depth", "m_roll"}));
 }
 
+// The kept header refers to the reader's own file stream, closed once the
+// constructor is done: a read through it fails and touches no stream that
+// is gone.
+TEST_F(QbdReaderTest, AReadThroughTheKeptHeaderFails)
+{
+    const std::string path = file_of(file.file({cycle_1}));
+    std::ostringstream out;
+    qbd_reader converting(path.c_str(), out, true, true);
+    qbd_reader full(path.c_str(), false);
+    qbd_reader abbreviated(path.c_str(), true);
+    for (qbd_reader* reader : {&converting, &full, &abbreviated}) {
+        ASSERT_TRUE(*reader) << reader->get_err_msg();
+        std::istream& ins = reader->hdr()._ins;
+        EXPECT_EQ(ins.get(), std::char_traits<char>::eof());
+        EXPECT_TRUE(ins.fail());
+    }
+}
+
 TEST_F(QbdReaderTest, MissingFile)
 {
     const std::string path = file_of("") + ".missing";

@@ -1,0 +1,107 @@
+#include "fuzz_support.h"
+
+#include "qbd_header.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+namespace fuzz {
+
+namespace {
+
+const char part_separator[] = "\n=====\n";
+
+// Removes the files and the empty directories in dir.
+void remove_files_in(const std::string& dir)
+{
+    DIR* listing = ::opendir(dir.c_str());
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            std::remove((dir + "/" + name).c_str());
+    }
+    ::closedir(listing);
+}
+
+}  // namespace
+
+work_dir& work_dir::instance()
+{
+    static work_dir the_dir;
+    return the_dir;
+}
+
+work_dir::work_dir()
+{
+    char name[] = "fuzz-work.XXXXXX";
+    char* absolute = ::mkdtemp(name) ? ::realpath(name, nullptr) : nullptr;
+    if (absolute == nullptr)
+        throw std::runtime_error("cannot make the fuzz working directory");
+    dir = absolute;
+    std::free(absolute);
+}
+
+work_dir::~work_dir()
+{
+    remove_files_in(dir + "/cache");
+    remove_files_in(dir);
+    ::rmdir(dir.c_str());
+}
+
+std::string work_dir::write(const std::string& name, const std::string& bytes) const
+{
+    const std::string path = dir + "/" + name;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+    return path;
+}
+
+void work_dir::fresh_cache() const
+{
+    const std::string cache = dir + "/cache";
+    ::mkdir(cache.c_str(), 0755);
+    remove_files_in(cache);
+    quendle_binary_data::set_cache_path(cache);
+}
+
+std::string text_of(const std::uint8_t* data, std::size_t size)
+{
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+std::vector<std::string> split_parts(const std::string& text, std::size_t max_parts)
+{
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = text.find(part_separator, start);
+        if (end == std::string::npos || parts.size() + 1 == max_parts) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + sizeof part_separator - 1;
+    }
+}
+
+}  // namespace fuzz
+
+// The messages of the code under test cost nothing: std::cout and std::cerr
+// go to a sink and C standard output to /dev/null.  libFuzzer reports on C
+// standard error, untouched.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static fuzz::discard_buf sink;
+    std::cout.rdbuf(&sink);
+    std::cerr.rdbuf(&sink);
+    std::freopen("/dev/null", "w", stdout);
+    return 0;
+}

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of every fuzz target into one directory per target.
+
+Seeds come from the test fixtures, the examples and the inputs of the
+end-to-end case tables, put into the form each target reads.
+
+    make_seeds.py SOURCE_DIR OUTPUT_DIR
+"""
+
+import glob
+import os
+import re
+import shlex
+import sys
+
+PART_SEPARATOR = b"\n=====\n"
+
+# The option parser target picks its table by the first byte.
+OPTION_TABLES = ["epoch_clip", "longname_fix", "route_file_maker", "column_pick",
+                 "stream_join"]
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def unescape(text):
+    return re.sub(r"\\(x[0-9a-fA-F]{2}|.)",
+                  lambda m: chr(int(m.group(1)[1:], 16)) if m.group(1)[0] == "x"
+                  else {"n": "\n", "t": "\t", "r": "\r"}.get(m.group(1), m.group(1)),
+                  text)
+
+
+def as_bytes(text):
+    """The text's bytes: escapes such as \\xff stand for single bytes."""
+    try:
+        return text.encode("latin-1")
+    except UnicodeEncodeError:
+        return text.encode("utf-8")
+
+
+def case_sections(table):
+    """(program, kind, content) of every section of a case table."""
+    program = os.path.basename(table).split(".")[0]
+    sections = []
+    kind = None
+    lines = []
+
+    def close():
+        if kind is not None:
+            words = kind.split()
+            content = "".join(line + "\n" for line in lines).rstrip("\n") + "\n"
+            if "noeol" in words[1:]:
+                content = content[:-1]
+            if "esc" in words[1:]:
+                content = unescape(content)
+            sections.append((program, words[0], content))
+
+    with open(table, encoding="utf-8") as f:
+        for line in f.read().split("\n"):
+            if line.startswith("### ") or line.startswith("=== "):
+                close()
+                kind = line[4:] if line.startswith("=== ") else None
+                lines = []
+            elif kind is not None:
+                lines.append(line)
+    close()
+    return sections
+
+
+def main():
+    source, output = sys.argv[1], sys.argv[2]
+    fixtures = os.path.join(source, "tests", "fixtures")
+    examples = os.path.join(source, "examples")
+    tables = sorted(glob.glob(os.path.join(source, "tests", "e2e", "*.cases")))
+    sections = [s for table in tables for s in case_sections(table)]
+    seeds = {name: [] for name in ["asc_header", "merge", "qbd_reader", "header_collection",
+                                   "options", "satmsg", "waypoints", "name_key"]}
+
+    ascii_files = sorted(glob.glob(os.path.join(fixtures, "*", "*.qba")) +
+                         glob.glob(os.path.join(examples, "*.qba")))
+    seeds["asc_header"] = [read(p) for p in ascii_files]
+    seeds["merge"] = [read(p) for p in ascii_files]
+    for vehicle, science in [("stream_join/gld.qba", "stream_join/sci.qba"),
+                             ("stream_join/gld_norows.qba", "stream_join/sci_norows.qba")]:
+        seeds["merge"].append(read(os.path.join(fixtures, vehicle)) + PART_SEPARATOR +
+                              read(os.path.join(fixtures, science)))
+    seeds["merge"].append(read(os.path.join(examples, "vehicle.qba")) + PART_SEPARATOR +
+                          read(os.path.join(examples, "science.qba")))
+
+    binary_files = [read(p) for p in sorted(glob.glob(os.path.join(fixtures, "*", "*.QBD")))]
+    seeds["qbd_reader"] = binary_files
+    seeds["header_collection"] = binary_files + [PART_SEPARATOR.join(binary_files)]
+
+    seeds["name_key"] = [read(p) for p in sorted(glob.glob(os.path.join(fixtures, "datafile",
+                                                                        "*.txt")))]
+    for program, kind, content in sections:
+        text = as_bytes(content)
+        if kind == "stdin" and program in ("satmsg31", "satmsg32"):
+            seeds["satmsg"].append(text)
+        elif kind == "stdin" and program == "route_file_maker":
+            seeds["waypoints"].append(text)
+        elif kind == "given" and b"filename:" in text:
+            seeds["name_key"].append(text)
+        elif kind == "args" and program in OPTION_TABLES:
+            try:
+                words = shlex.split(content)
+            except ValueError:
+                continue
+            table = bytes([OPTION_TABLES.index(program)])
+            seeds["options"].append(table + "".join(w + "\n" for w in words).encode())
+        if kind == "stdin" and program == "longname_fix":
+            seeds["options"].append(bytes([OPTION_TABLES.index("longname_fix")]) + text)
+
+    for name, inputs in seeds.items():
+        directory = os.path.join(output, name)
+        os.makedirs(directory, exist_ok=True)
+        for old in os.listdir(directory):
+            os.remove(os.path.join(directory, old))
+        for number, data in enumerate(inputs):
+            with open(os.path.join(directory, "seed-%03d" % number), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()
