@@ -1,9 +1,11 @@
 #include "converter_support.h"
 
 #include "output_file_replacement.h"
+#include "program_error_handler.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -54,19 +56,18 @@ void print_filename(const std::string& filename)
 
 }  // namespace
 
-int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work)
+int run_converter(const std::string& error_msg_leadin, const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (const qbd_error& err) {
-        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
-    } catch (const output_write_error& err) {
-        std::cerr << error_msg_leadin << err.message() << std::endl;
-        return 1;
-    } catch (...) {
-        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
-    }
-    return 0;
+    bool output_failed = false;
+    run_reporting_errors(error_msg_leadin, [&] {
+        try {
+            work();
+        } catch (const output_write_error&) {
+            output_failed = true;
+            throw;
+        }
+    });
+    return output_failed ? 1 : 0;
 }
 
 void write_converter_files(const std::string& script_filename,
@@ -93,6 +94,25 @@ void write_converter_files(const std::string& script_filename,
     put_in_place(script, script_filename);
     put_in_place(dat, dat_filename);
     print_filename(script_filename);
+}
+
+std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& suffix)
+{
+    std::string m_filename = hdr.filename + "-" + hdr.filename_extension + suffix;
+    std::replace(m_filename.begin(), m_filename.end(), '-', '_');
+    return m_filename;
+}
+
+void convert_standard_input(
+    const std::string& suffix, const std::string& script_extension,
+    const std::function<void(const qbd_asc_header&, std::ofstream&)>& write_script)
+{
+    qbd_asc_header hdr(std::cin);
+    check_input_not_failed(std::cin);
+    const std::string base_filename = base_matlab_filename(hdr, suffix);
+    write_converter_files(
+        base_filename + script_extension, [&](std::ofstream& file) { write_script(hdr, file); },
+        base_filename + ".dat", [](std::ofstream& dat) { copy_remaining_input(std::cin, dat); });
 }
 
 std::string matlab_quoted(const std::string& text)

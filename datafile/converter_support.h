@@ -4,10 +4,11 @@
 // Helpers shared by the header emitters and the programs that turn an ASCII
 // data file into a MATLAB script or a text index plus a numeric data file.
 
+#include "qbd_error.h"
+
 #include <functional>
 #include <iosfwd>
 #include <string>
-#include <utility>
 
 namespace quendle_binary_data {
 
@@ -15,20 +16,14 @@ class qbd_asc_header;
 
 // A failed write of an output file or of standard output.  Unlike every
 // other error it ends a converter with status 1.
-class output_write_error {
+class output_write_error : public qbd_error {
 public:
-    explicit output_write_error(std::string message) : _message(std::move(message)) {}
-    const std::string& message() const { return _message; }
-
-private:
-    std::string _message;
+    explicit output_write_error(const std::string& message) : qbd_error(message.c_str()) {}
 };
 
-// Runs a converter's work inside its one error handler: a qbd_error or an
-// output_write_error is printed on standard error as error_msg_leadin and
-// its message, any other failure as error_msg_leadin and "Unknown Exception
-// Caught".  Returns the exit status: 1 after an output_write_error, else 0.
-int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work);
+// Runs a converter's work inside its one error handler (run_reporting_errors).
+// Returns the exit status: 1 after an output_write_error, else 0.
+int run_converter(const std::string& error_msg_leadin, const std::function<void()>& work);
 
 // Writes a converter's two files, the script or index with write_script and
 // then the data file with write_data, each to a temporary file beside it;
@@ -43,6 +38,19 @@ void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ofstream&)>& write_script,
                            const std::string& dat_filename,
                            const std::function<void(std::ofstream&)>& write_data);
+
+// The base of a converter's file names: the header's filename, a hyphen,
+// its filename_extension and suffix, with every '-' turned into '_'.
+std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& suffix);
+
+// The whole work of a converter whose data file holds the input's rows
+// unchanged: reads the header from standard input, then writes the script
+// or index, named base + script_extension, with write_script, and the data
+// file base + ".dat" with the rest of standard input (write_converter_files),
+// base being base_matlab_filename(hdr, suffix).
+void convert_standard_input(
+    const std::string& suffix, const std::string& script_extension,
+    const std::function<void(const qbd_asc_header&, std::ofstream&)>& write_script);
 
 // The text as it must stand between single quotes in a MATLAB script: every
 // single quote written twice, everything else unchanged.

@@ -6,8 +6,8 @@
 #include "ma_file_helper.h"
 #include "options.h"
 #include "output_file_replacement.h"
+#include "program_start.h"
 #include "quendle_navigation.h"
-#include "standard_descriptors.h"
 
 #include <climits>
 #include <cstdio>
@@ -138,14 +138,12 @@ void write_waypoints(const ma_file_helper& ma, const std::vector<double>& lons,
 
 int main(int argc, char* argv[])
 {
-    open_closed_standard_descriptors();
+    const program_arguments args = start_program(argc, argv, "route_file_maker");
     bool looping = true;
     bool writing_to_file = false;
     int file_number = 0;
-    // An empty argument vector still gets a name for the messages.
-    const int num_args = argc > 0 ? argc - 1 : 0;
-    Options opts(argc > 0 ? argv[0] : "route_file_maker", optv);
-    OptArgvIter iter(num_args, argv + (argc - num_args));
+    Options opts(args.name(), optv);
+    OptArgvIter iter(args.count(), args.words());
     int optchar;
     const char* optarg = nullptr;
     bool cmd_line_error = false;
@@ -170,7 +168,7 @@ int main(int argc, char* argv[])
             cmd_line_error = true;
         }
     }
-    if (iter.index() != num_args) {
+    if (iter.index() != args.count()) {
         cmd_line_error = true;
         print_error(":( Extra stuff on the command line");
     }

@@ -4,18 +4,19 @@
 
 #include "input_vector.h"
 #include "options.h"
+#include "program_error_handler.h"
+#include "program_start.h"
 #include "qbd_asc_header.h"
-#include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
-#include "standard_descriptors.h"
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 using quendle_binary_data::qbd_asc_header;
-using quendle_binary_data::qbd_error;
+using quendle_binary_data::flush_standard_output;
 using quendle_binary_data::qbd_sensor_value_collection;
+using quendle_binary_data::run_reporting_errors;
 
 // Suffix of the output header's file name.
 const char* addto_filename_str = "sf";
@@ -38,63 +39,82 @@ const char usage_str_tail[] =
     "to stdout as a .qba file.  All other sensor data is discarded.  Sensor names\n"
     "in -f <sensors_filename> should be line or space delimited.\n";
 
+// The result of read_options when no option has ended the run.
+const int go_on = -1;
+
+// Handles the options one at a time, in command-line order; the words of
+// each -f file join names as soon as its option is reached.  Returns the
+// exit status when an option ends the run (-h, or an option error after the
+// parser's message), else go_on.
+int read_options(Options& cmdline_options, OptArgvIter& cmdline_options_iter, InputVector& names)
+{
+    int option_char;
+    const char* option_arg = nullptr;
+    while ((option_char = cmdline_options(cmdline_options_iter, option_arg)) != 0) {
+        if (option_char == 'h') {
+            cmdline_options.usage(std::cerr, usage_str_tail);
+            return 0;
+        }
+        if (option_char == 'f' && option_arg != nullptr) {
+            names.push_back_file(option_arg);
+            continue;
+        }
+        // An unknown option, or -f without its file name: the parser has
+        // said which.
+        std::cerr << "Error! ";
+        cmdline_options.usage(std::cerr, usage_str_tail);
+        return 1;
+    }
+    return go_on;
+}
+
+// Passes the header and the rows of standard input on to standard output,
+// cut down to the named columns.
+void pick_columns(const InputVector& pass_through_sensor_vector)
+{
+    qbd_asc_header header_in(std::cin);
+    qbd_asc_header header_out(header_in, addto_filename_str);
+    const std::vector<bool> pass_through_mask_vector =
+        pass_through_sensor_vector.filter_mask(header_in.sensor_list);
+    header_out.filter_sensors(pass_through_mask_vector);
+    header_out.write_header(std::cout);
+
+    qbd_sensor_value_collection data_line_in(header_in);
+    qbd_sensor_value_collection data_line_out(header_out);
+    // A row of no columns reads nothing, so an input without columns has
+    // no rows to pass: stop rather than loop on the text after its header.
+    // The writers leave a failed write to the stream's state.
+    while (std::cout && data_line_in.sensors_per_cycle > 0 && data_line_in.read_asc(std::cin)) {
+        data_line_in.filter_data(data_line_out, pass_through_mask_vector);
+        data_line_out.write_asc(header_out, std::cout);
+    }
+    flush_standard_output();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    open_closed_standard_descriptors();
+    const program_arguments args = start_program(argc, argv, "column_pick");
     // Only the standard streams are used, never C stdio: unsynchronised, the
     // rows are read from a buffer rather than one C library call per character.
     std::ios_base::sync_with_stdio(false);
     const std::string error_msg_leadin = "ERROR prog: column_pick: ";
-    try {
-        Options cmdline_options(argv[0], optv);
-        OptArgvIter cmdline_options_iter(argc - 1, argv + 1);
+    int option_status = go_on;
+    run_reporting_errors(error_msg_leadin, [&] {
+        Options cmdline_options(args.name(), optv);
+        OptArgvIter cmdline_options_iter(args.count(), args.words());
         InputVector pass_through_sensor_vector;
-
-        int option_char;
-        const char* option_arg = nullptr;
-        while ((option_char = cmdline_options(cmdline_options_iter, option_arg)) != 0) {
-            if (option_char == 'h') {
-                cmdline_options.usage(std::cerr, usage_str_tail);
-                return 0;
-            }
-            if (option_char == 'f' && option_arg != nullptr) {
-                pass_through_sensor_vector.push_back_file(option_arg);
-                continue;
-            }
-            // An unknown option, or -f without its file name: the parser
-            // has said which.
-            std::cerr << "Error! ";
-            cmdline_options.usage(std::cerr, usage_str_tail);
-            return 1;
-        }
-        for (int i = cmdline_options_iter.index() + 1; i < argc; ++i)
-            pass_through_sensor_vector.push_back(argv[i]);
-
-        qbd_asc_header header_in(std::cin);
-        qbd_asc_header header_out(header_in, addto_filename_str);
-        const std::vector<bool> pass_through_mask_vector =
-            pass_through_sensor_vector.filter_mask(header_in.sensor_list);
-        header_out.filter_sensors(pass_through_mask_vector);
-        header_out.write_header(std::cout);
-
-        qbd_sensor_value_collection data_line_in(header_in);
-        qbd_sensor_value_collection data_line_out(header_out);
-        // A row of no columns reads nothing, so an input without columns has
-        // no rows to pass: stop rather than loop on the text after its header.
-        // The writers leave a failed write to the stream's state.
-        while (std::cout && data_line_in.sensors_per_cycle > 0 && data_line_in.read_asc(std::cin)) {
-            data_line_in.filter_data(data_line_out, pass_through_mask_vector);
-            data_line_out.write_asc(header_out, std::cout);
-        }
-        if (!std::cout.flush())
-            throw qbd_error("Error writing standard output");
-    } catch (const qbd_error& err) {
-        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
-    } catch (...) {
-        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
-    }
+        option_status =
+            read_options(cmdline_options, cmdline_options_iter, pass_through_sensor_vector);
+        if (option_status != go_on)
+            return;
+        for (int i = cmdline_options_iter.index(); i < args.count(); ++i)
+            pass_through_sensor_vector.push_back(args[i]);
+        pick_columns(pass_through_sensor_vector);
+    });
+    if (option_status != go_on)
+        return option_status;
     // Errors in the data end with status 0, output that was not written with 1.
     return std::cout ? 0 : 1;
 }

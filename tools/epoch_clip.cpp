@@ -4,18 +4,19 @@
 // "m_present_time" value.
 
 #include "options.h"
+#include "program_error_handler.h"
+#include "program_start.h"
 #include "qbd_asc_header.h"
-#include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
-#include "standard_descriptors.h"
 
 #include <iostream>
 #include <sstream>
 #include <string>
 
 using quendle_binary_data::qbd_asc_header;
-using quendle_binary_data::qbd_error;
+using quendle_binary_data::flush_standard_output;
 using quendle_binary_data::qbd_sensor_value_collection;
+using quendle_binary_data::run_reporting_errors;
 
 // Suffix of the output header's file name.
 const char* addto_filename_str = "tf";
@@ -44,18 +45,37 @@ bool read_bound(const Options& opts, const char* bound_cptr, const char* which,
     return false;
 }
 
+// Passes the header and the rows of standard input whose clock value lies
+// within earliest_included_t..latest_included_t on to standard output.
+void clip_rows(bool are_using_epoch_time, double earliest_included_t, double latest_included_t)
+{
+    qbd_asc_header hdr_in(std::cin);
+    qbd_asc_header hdr_out(hdr_in, addto_filename_str);
+    hdr_out.write_header(std::cout);
+
+    qbd_sensor_value_collection data_line(hdr_in);
+    const std::string clock_name =
+        are_using_epoch_time ? "m_present_time" : "m_present_secs_into_mission";
+    // The writers leave a failed write to the stream's state.
+    while (std::cout && data_line.read_asc(std::cin)) {
+        // A NaN time fails both comparisons, so such a row is never passed.
+        const double t = data_line.lookup_as_double(hdr_in.sensor_list, clock_name);
+        if (t >= earliest_included_t && t <= latest_included_t)
+            data_line.write_asc(hdr_out, std::cout);
+    }
+    flush_standard_output();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    open_closed_standard_descriptors();
+    const program_arguments args = start_program(argc, argv, "epoch_clip");
     // Only the standard streams are used, never C stdio: unsynchronised, the
     // rows are read from a buffer rather than one C library call per character.
     std::ios_base::sync_with_stdio(false);
-    Options opts(argv[0], optv);
-    --argc;
-    ++argv;
-    OptArgvIter iter(argc, argv);
+    Options opts(args.name(), optv);
+    OptArgvIter iter(args.count(), args.words());
 
     bool are_using_epoch_time = false;
     int optchar;
@@ -76,7 +96,7 @@ int main(int argc, char* argv[])
     }
 
     // The count covers every argument, so -e must come first and only once.
-    if (argc != (are_using_epoch_time ? 3 : 2)) {
+    if (args.count() != (are_using_epoch_time ? 3 : 2)) {
         opts.usage(std::cerr, usage_str_tail);
         return 1;
     }
@@ -84,33 +104,14 @@ int main(int argc, char* argv[])
     const int second_arg_indx = first_arg_indx + 1;
     double earliest_included_t;
     double latest_included_t;
-    if (!read_bound(opts, argv[first_arg_indx], "earliest", earliest_included_t) ||
-        !read_bound(opts, argv[second_arg_indx], "latest", latest_included_t))
+    if (!read_bound(opts, args[first_arg_indx], "earliest", earliest_included_t) ||
+        !read_bound(opts, args[second_arg_indx], "latest", latest_included_t))
         return 1;
 
     const std::string error_msg_leadin = "ERROR prog: epoch_clip: ";
-    try {
-        qbd_asc_header hdr_in(std::cin);
-        qbd_asc_header hdr_out(hdr_in, addto_filename_str);
-        hdr_out.write_header(std::cout);
-
-        qbd_sensor_value_collection data_line(hdr_in);
-        const std::string clock_name =
-            are_using_epoch_time ? "m_present_time" : "m_present_secs_into_mission";
-        // The writers leave a failed write to the stream's state.
-        while (std::cout && data_line.read_asc(std::cin)) {
-            // A NaN time fails both comparisons, so such a row is never passed.
-            const double t = data_line.lookup_as_double(hdr_in.sensor_list, clock_name);
-            if (t >= earliest_included_t && t <= latest_included_t)
-                data_line.write_asc(hdr_out, std::cout);
-        }
-        if (!std::cout.flush())
-            throw qbd_error("Error writing standard output");
-    } catch (const qbd_error& err) {
-        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
-    } catch (...) {
-        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
-    }
+    run_reporting_errors(error_msg_leadin, [&] {
+        clip_rows(are_using_epoch_time, earliest_included_t, latest_included_t);
+    });
     // Errors in the data end with status 0, output that was not written with 1.
     return std::cout ? 0 : 1;
 }

@@ -4,8 +4,8 @@
 
 #include "mlg_file.h"
 #include "options.h"
+#include "program_start.h"
 #include "qbd_reader.h"
-#include "standard_descriptors.h"
 
 #include <cctype>
 #include <cerrno>
@@ -115,14 +115,10 @@ void handle_file(const char* orig_filename)
 
 int main(int argc, char* argv[])
 {
-    open_closed_standard_descriptors();
-    Options opts(argc > 0 ? argv[0] : "longname_fix", optv);
-    if (argc > 0) {
-        --argc;
-        ++argv;
-    }
-    OptArgvIter iter(argc, argv);
-    if (argc == 0) {
+    const program_arguments args = start_program(argc, argv, "longname_fix");
+    Options opts(args.name(), optv);
+    OptArgvIter iter(args.count(), args.words());
+    if (args.count() == 0) {
         opts.usage(std::cout, usage_str_tail);
         return 1;
     }
@@ -146,8 +142,8 @@ int main(int argc, char* argv[])
         }
     }
 
-    for (int i = iter.index(); i < argc; ++i)
-        handle_file(argv[i]);
+    for (int i = iter.index(); i < args.count(); ++i)
+        handle_file(args[i]);
     if (read_from_stdin) {
         OptIstreamIter in_iter(std::cin);
         while (const char* orig_filename = in_iter())

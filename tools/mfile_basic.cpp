@@ -3,12 +3,11 @@
 // numeric data file holding the rows unchanged.
 
 #include "converter_support.h"
+#include "program_start.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
-#include "standard_descriptors.h"
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -17,20 +16,12 @@
 
 using namespace quendle_binary_data;
 
-// filename-extension with every '-' turned into '_'.
-std::string base_matlab_filename(const qbd_asc_header& hdr)
-{
-    std::string m_filename = hdr.filename + "-" + hdr.filename_extension;
-    std::replace(m_filename.begin(), m_filename.end(), '-', '_');
-    return m_filename;
-}
-
 // Writes the script.  Only qbd_error may leave; any other failure here ends
 // the program.
 void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden, std::ofstream& mf)
 {
     qbd_errors_only([&] {
-        const std::string base_filename = base_matlab_filename(hdr);
+        const std::string base_filename = base_matlab_filename(hdr, "");
         write_script_opening(mf, hdr, base_filename, "run_name");
         mf << "clear time0" << std::endl << "start = ";
         if (start_secs_since_eden < 0)
@@ -51,11 +42,11 @@ void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden, std
     });
 }
 
-int main(int, char**)
+int main(int argc, char* argv[])
 {
-    open_closed_standard_descriptors();
+    start_program(argc, argv, "mfile_basic");
     const std::string error_msg_leadin = "ERROR prog: mfile_basic: ";
-    return run_reporting_errors(error_msg_leadin, [] {
+    return run_converter(error_msg_leadin, [] {
         qbd_asc_header hdr(std::cin);
 
         // The first data line, kept whole for the data file; it must end in
@@ -79,7 +70,7 @@ int main(int, char**)
             first_line_values.lookup_as_double(hdr.sensor_list, x_present_time_sensor);
 
         // The base name is also a variable name inside the script.
-        const std::string base_filename = base_matlab_filename(hdr);
+        const std::string base_filename = base_matlab_filename(hdr, "");
         if (!is_matlab_name(base_filename)) {
             std::ostringstream emsg;
             emsg << "Couldn't open filename: " << base_filename << ".m";

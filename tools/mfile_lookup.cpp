@@ -4,31 +4,24 @@
 // keys), and a numeric data file holding the rows unchanged.
 
 #include "converter_support.h"
+#include "program_start.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
-#include "standard_descriptors.h"
 
-#include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <string>
 
 using namespace quendle_binary_data;
 
-// filename-extension-gld with every '-' turned into '_'.
-std::string base_matlab_filename(const qbd_asc_header& hdr)
-{
-    std::string m_filename = hdr.filename + "-" + hdr.filename_extension + "-gld";
-    std::replace(m_filename.begin(), m_filename.end(), '-', '_');
-    return m_filename;
-}
+// What the base of the file names ends in.
+const char* const base_suffix = "-gld";
 
 // Writes the script.  Only qbd_error may leave; any other failure here ends
 // the program.
 void gen_the_m_file(const qbd_asc_header& hdr, std::ofstream& mf)
 {
     qbd_errors_only([&] {
-        const std::string base_filename = base_matlab_filename(hdr);
+        const std::string base_filename = base_matlab_filename(hdr, base_suffix);
         write_script_opening(mf, hdr, base_filename, "sensor_lookup");
         mf << "sensor_lookup = struct(...\n";
         // Every entry but the last continues the call; the header's entries,
@@ -52,16 +45,10 @@ void gen_the_m_file(const qbd_asc_header& hdr, std::ofstream& mf)
     });
 }
 
-int main(int, char**)
+int main(int argc, char* argv[])
 {
-    open_closed_standard_descriptors();
+    start_program(argc, argv, "mfile_lookup");
     const std::string error_msg_leadin = "ERROR prog: mfile_lookup: ";
-    return run_reporting_errors(error_msg_leadin, [] {
-        qbd_asc_header hdr(std::cin);
-        check_input_not_failed(std::cin);
-        const std::string base_filename = base_matlab_filename(hdr);
-        write_converter_files(
-            base_filename + ".m", [&](std::ofstream& mf) { gen_the_m_file(hdr, mf); },
-            base_filename + ".dat", [](std::ofstream& dat) { copy_remaining_input(std::cin, dat); });
-    });
+    return run_converter(error_msg_leadin,
+                         [] { convert_standard_input(base_suffix, ".m", gen_the_m_file); });
 }

@@ -2,18 +2,21 @@
 // row by row in time order, into one ASCII data file on standard output.
 
 #include "options.h"
+#include "program_error_handler.h"
+#include "program_start.h"
 #include "qbd_asc_header.h"
 #include "qbd_asc_merged_header.h"
 #include "qbd_error.h"
-#include "standard_descriptors.h"
 
 #include <fstream>
 #include <iostream>
 #include <string>
 
 using quendle_binary_data::qbd_asc_header;
+using quendle_binary_data::flush_standard_output;
 using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_error;
+using quendle_binary_data::run_reporting_errors;
 
 namespace {
 
@@ -37,9 +40,6 @@ const char* const usage_str_tail =
     "\n"
     "   -h                    Print this message\n";
 
-// The name the parser shows when the program was started without one.
-const char* const default_invocation_name = "stream_join";
-
 void stream_join_workhorse(const char* glider_qba_filename, const char* science_qba_filename)
 {
     const char* const emsg_file_and_func = "qbd_merge: stream_join_workhorse(): ";
@@ -61,53 +61,51 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
         merged_qba_out.write_header(std::cout);
         while (std::cout && merged_qba_out.read_and_merge_asc())
             merged_qba_out.write_asc(std::cout);
-        if (!std::cout)
-            throw qbd_error("Error writing standard output");
+        flush_standard_output();
     } catch (qbd_error& err) {
         err.prepend_to_err_msg(emsg_file_and_func);
         throw;
     }
 }
 
+// Parses the command line and merges the two files it names.  Returns the
+// exit status; an error of the merge is thrown.
+int join_named_files(const program_arguments& args)
+{
+    Options cmdline_options(args.name(), optv);
+    OptArgvIter cmdline_options_iter(args.count(), args.words());
+
+    const char* option_arg = nullptr;
+    const int option_char = cmdline_options(cmdline_options_iter, option_arg);
+    if (option_char == 'h') {
+        cmdline_options.usage(std::cerr, usage_str_tail);
+        return 0;
+    }
+    if (option_char != 0) {
+        std::cerr << "Error! ";
+        cmdline_options.usage(std::cerr, usage_str_tail);
+        return 1;
+    }
+
+    const int first_file_indx = cmdline_options_iter.index();
+    const int num_of_cmd_line_args = args.count() - first_file_indx;
+    if (num_of_cmd_line_args != 2) {
+        cmdline_options.usage(std::cerr, usage_str_tail);
+        std::cerr << "ERROR! Must specify glider_qba_filename and science_qba_filename" << std::endl;
+        return 1;
+    }
+    stream_join_workhorse(args[first_file_indx], args[first_file_indx + 1]);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    open_closed_standard_descriptors();
+    const program_arguments args = start_program(argc, argv, "stream_join");
     const std::string error_msg_leadin("ERROR prog: stream_join: ");
-    try {
-        const char* invocation_name = argc > 0 && argv[0] ? argv[0] : default_invocation_name;
-        Options cmdline_options(invocation_name, optv);
-        const int num_args = argc > 0 ? argc - 1 : 0;
-        const char* const* args = argc > 0 ? argv + 1 : argv;
-        OptArgvIter cmdline_options_iter(num_args, args);
-
-        const char* option_arg = nullptr;
-        const int option_char = cmdline_options(cmdline_options_iter, option_arg);
-        if (option_char == 'h') {
-            cmdline_options.usage(std::cerr, usage_str_tail);
-            return 0;
-        }
-        if (option_char != 0) {
-            std::cerr << "Error! ";
-            cmdline_options.usage(std::cerr, usage_str_tail);
-            return 1;
-        }
-
-        const int num_of_cmd_line_args = num_args - cmdline_options_iter.index();
-        if (num_of_cmd_line_args != 2) {
-            cmdline_options.usage(std::cerr, usage_str_tail);
-            std::cerr << "ERROR! Must specify glider_qba_filename and science_qba_filename" << std::endl;
-            return 1;
-        }
-        const char* glider_qba_filename = args[cmdline_options_iter.index()];
-        const char* science_qba_filename = args[cmdline_options_iter.index() + 1];
-        stream_join_workhorse(glider_qba_filename, science_qba_filename);
-        return 0;
-    } catch (const qbd_error& err) {
-        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
-    } catch (...) {
-        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
-    }
-    return 1;
+    // An error reported by the handler ends the run with status 1.
+    int status = 1;
+    run_reporting_errors(error_msg_leadin, [&] { status = join_named_files(args); });
+    return status;
 }
