@@ -1,6 +1,7 @@
 #include "decoder_support.h"
 
 #include "argosdecode.h"
+#include "program_start.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,33 @@ int acquire_message(int argc, char* argv[], unsigned char* buffer, int hex_bytes
     }
     print_data_buffer(buffer, count);
     return count;
+}
+
+void run_decoder(int argc, char* argv[], const decoder_steps& steps)
+{
+    start_program(argc, argv, steps.program_name);
+    steps.print_banner();
+    unsigned char message[hex_octant_bytes];
+    const int count = acquire_message(argc, argv, message, steps.message_bytes);
+    // Eight octants bring 32 bytes, more than a 31-byte message needs; only
+    // too few bytes are an error.
+    if (count < steps.message_bytes) {
+        std::printf(steps.short_message_format, count, steps.message_bytes);
+        std::exit(1);
+    }
+    std::printf("\nMessage says:\n");
+    steps.print_message(message);
+    std::exit(0);
+}
+
+void print_check(const char* received_format, unsigned int received, unsigned int computed,
+                 const char* matches_line, const char* mismatch_format)
+{
+    std::printf(received_format, received);
+    if (received == computed)
+        std::printf("%s", matches_line);
+    else
+        std::printf(mismatch_format, computed);
 }
 
 int print_position(const unsigned char* field, const position_lines& lines)

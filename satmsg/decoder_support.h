@@ -10,6 +10,28 @@
 // hex_octant_bytes.  Returns the number of bytes read.
 int acquire_message(int argc, char* argv[], unsigned char* buffer, int hex_bytes_wanted);
 
+// What sets one decoder apart from the other.
+struct decoder_steps {
+    const char* program_name;  // for a command line without one
+    void (*print_banner)();
+    int message_bytes;
+    // A printf format taking the count of bytes read and message_bytes.
+    const char* short_message_format;
+    // Prints the decoded fields of a whole message.
+    void (*print_message)(const unsigned char* message);
+};
+
+// The whole run of a decoder: the banner, the message read (acquire_message)
+// and its fields printed, status 0; or, when fewer than message_bytes bytes
+// were read, short_message_format and status 1.
+[[noreturn]] void run_decoder(int argc, char* argv[], const decoder_steps& steps);
+
+// Prints the check value a message carries with received_format, then
+// matches_line when it equals the computed one, else mismatch_format with
+// the computed value.
+void print_check(const char* received_format, unsigned int received, unsigned int computed,
+                 const char* matches_line, const char* mismatch_format);
+
 // How one position field is printed: a printf format taking the first value,
 // the second value and the age, and the line for an absent position.
 struct position_lines {

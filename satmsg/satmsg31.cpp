@@ -4,11 +4,9 @@
 #include "argosdecode.h"
 #include "decoder_support.h"
 #include "pure_mathutil.h"
-#include "standard_descriptors.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -16,6 +14,8 @@
 namespace {
 
 constexpr int message_bytes = 31;
+// Printed when the message is cut short: the bytes read and message_bytes.
+const char* const short_message_format = "ERROR, only read %d bytes! Expecting at least %d\n";
 constexpr int checked_bytes = 30;  // every byte before the checksum
 
 // Every 32-bit present time must have its own date.
@@ -60,36 +60,24 @@ int print_current(const unsigned char* field)
     return used;
 }
 
-void print_checksum(const unsigned char* message, const unsigned char* field)
+// Prints the decoded fields of the whole message.
+void print_message(const unsigned char* message)
 {
+    const unsigned char* field = message;
+    field += print_present_time(field);
+    for (const position_lines& fix : fixes)
+        field += print_position(field, fix);
+    field += print_current(field);
+    // The check value follows the fields it checks.
     unsigned char received;
     argos_decode_as_uchar(field, &received);
-    std::printf("Checksum in msg      %d\n", received);
-    unsigned int computed = compute_8bit_checksum(message, checked_bytes);
-    if (received == computed)
-        std::printf("Checksum matches\n");
-    else
-        std::printf("checksum ERR on recvd  %u\n", computed);
+    print_check("Checksum in msg      %u\n", received, compute_8bit_checksum(message, checked_bytes),
+                "Checksum matches\n", "checksum ERR on recvd  %u\n");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    open_closed_standard_descriptors();
-    print_banner();
-    unsigned char message[hex_octant_bytes];
-    int count = acquire_message(argc, argv, message, message_bytes);
-    if (count < message_bytes) {
-        std::printf("ERROR, only read %d bytes! Expecting at least %d\n", count, message_bytes);
-        std::exit(1);
-    }
-    std::printf("\nMessage says:\n");
-    const unsigned char* field = message;
-    field += print_present_time(field);
-    for (const position_lines& fix : fixes)
-        field += print_position(field, fix);
-    field += print_current(field);
-    print_checksum(message, field);
-    std::exit(0);
+    run_decoder(argc, argv, {"satmsg31", print_banner, message_bytes, short_message_format, print_message});
 }

@@ -5,14 +5,14 @@
 #include "crc_16.h"
 #include "decoder_support.h"
 #include "mission_status.h"
-#include "standard_descriptors.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 constexpr int message_bytes = 32;
+// Printed when the message is cut short: the bytes read and message_bytes.
+const char* const short_message_format = "ERROR, only read %d bytes! Expecting %d\n";
 constexpr int checked_bytes = 30;  // every byte before the CRC
 
 const position_lines positions[] = {
@@ -54,37 +54,25 @@ int print_status(const unsigned char* field, const char* format)
     return used;
 }
 
-void print_crc(const unsigned char* message, const unsigned char* field)
+// Prints the decoded fields of the whole message.
+void print_message(const unsigned char* message)
 {
-    unsigned int received;
-    argos_decode_unsigned(field, &received);
-    std::printf("CRC in msg            %u\n", received);
-    unsigned int computed = compute_crc_16(message, checked_bytes);
-    if (received == computed)
-        std::printf("CRC matches\n");
-    else
-        std::printf("CRC ERR on recvd  %u\n", computed);
-}
-
-}  // namespace
-
-int main(int argc, char* argv[])
-{
-    open_closed_standard_descriptors();
-    print_banner();
-    unsigned char message[hex_octant_bytes];
-    int count = acquire_message(argc, argv, message, message_bytes);
-    if (count != message_bytes) {
-        std::printf("ERROR, only read %d bytes! Expecting %d\n", count, message_bytes);
-        std::exit(1);
-    }
-    std::printf("\nMessage says:\n");
     const unsigned char* field = message;
     for (const position_lines& position : positions)
         field += print_position(field, position);
     field += print_mission(field);
     for (const char* format : status_formats)
         field += print_status(field, format);
-    print_crc(message, field);
-    std::exit(0);
+    // The check value follows the fields it checks.
+    unsigned int received;
+    argos_decode_unsigned(field, &received);
+    print_check("CRC in msg            %u\n", received, compute_crc_16(message, checked_bytes),
+                "CRC matches\n", "CRC ERR on recvd  %u\n");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    run_decoder(argc, argv, {"satmsg32", print_banner, message_bytes, short_message_format, print_message});
 }
