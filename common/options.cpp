@@ -76,7 +76,7 @@ OptStrTokIter::OptStrTokIter(const char* tokens, const char* delimiters)
       str(tokens ? tokens : ""),
       seps(delimiters ? delimiters : default_delims),
       cur(nullptr),
-      tokstr(new char[len + 1]),
+      tokstr(std::make_unique<char[]>(len + 1)),
       rest(nullptr)
 {
     rewind();
@@ -144,7 +144,7 @@ void OptIstreamIter::fill()
         if (*start != '\0' && *start != '#') {
             // The tokenizer copies the line; it is never rewound, so its
             // pointer to this buffer is never used after the return.
-            tok_iter.reset(new OptStrTokIter(start, nullptr));
+            tok_iter = std::make_unique<OptStrTokIter>(start, nullptr);
             return;
         }
     }

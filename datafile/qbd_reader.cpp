@@ -27,7 +27,7 @@ qbd_reader::qbd_reader(const char* input_filename, bool read_abbrv_hdr) : _is_ok
 
 qbd_reader::~qbd_reader() = default;
 
-const std::string qbd_reader::get_brief_err_msg() const
+std::string qbd_reader::get_brief_err_msg() const
 {
     return _err_msg.substr(0, _err_msg.find('\n'));
 }
@@ -68,7 +68,7 @@ void qbd_reader::read_header(const char* input_filename, bool read_abbrv_hdr)
     _file.open(input_filename, std::ios::in | std::ios::binary);
     if (_file.fail())
         throw qbd_error("Couldn't open file");
-    _hdr_ptr.reset(new qbd_header(_file, input_filename, read_abbrv_hdr));
+    _hdr_ptr = std::make_unique<qbd_header>(_file, input_filename, read_abbrv_hdr);
 }
 
 void qbd_reader::convert(std::ostream& outs, bool output_header, bool output_initial_data_values)

@@ -36,9 +36,9 @@ public:
     bool is_ok() const { return _is_ok; }
     // "file:" name, a blank, the message, a line feed and the read position,
     // or "Unknown Exception Caught"; empty while the reader is ok.
-    const std::string get_err_msg() const { return _err_msg; }
+    std::string get_err_msg() const { return _err_msg; }
     // The recorded text up to its first line feed.
-    const std::string get_brief_err_msg() const;
+    std::string get_brief_err_msg() const;
     // The header read; also after a failure in the data cycles.
     qbd_header& hdr();
 

@@ -45,7 +45,7 @@ void qbd_reqd_header::reset()
     num_ascii_tags = 0;
 }
 
-int qbd_reqd_header::do_reqd_header_lines(std::string reqd_label_value)
+int qbd_reqd_header::do_reqd_header_lines(const std::string& reqd_label_value)
 {
     return qbd_errors_only([&] {
         std::string label;

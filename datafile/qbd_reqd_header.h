@@ -49,7 +49,7 @@ protected:
     void reset();
     // Reads "qbd_label:", "encoding_ver:" and "num_ascii_tags:"; the label
     // must be reqd_label_value.  Returns the number of lines read, 3.
-    int do_reqd_header_lines(std::string reqd_label_value);
+    int do_reqd_header_lines(const std::string& reqd_label_value);
 
     void do_a_header_line(std::string key, std::string& value);
     void do_a_header_line(std::string key, int& value);

@@ -61,7 +61,7 @@ void write_line(const char* key, const Value& value, std::ostream& outs)
 
 }  // namespace
 
-void qbd_support::parse_key(std::istream& ins, std::string expected_key)
+void qbd_support::parse_key(std::istream& ins, const std::string& expected_key)
 {
     qbd_errors_only([&] {
         std::string word;
@@ -75,7 +75,7 @@ void qbd_support::parse_key(std::istream& ins, std::string expected_key)
     });
 }
 
-void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
+void qbd_support::parse_header_line(std::istream& ins, const std::string& expected_key,
                                     std::string& value)
 {
     qbd_errors_only([&] {
@@ -84,7 +84,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
     });
 }
 
-void qbd_support::parse_header_line(std::istream& ins, std::string expected_key, int& value)
+void qbd_support::parse_header_line(std::istream& ins, const std::string& expected_key, int& value)
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
@@ -92,7 +92,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
     });
 }
 
-void qbd_support::parse_header_line(std::istream& ins, std::string expected_key, long& value)
+void qbd_support::parse_header_line(std::istream& ins, const std::string& expected_key, long& value)
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
@@ -100,7 +100,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
     });
 }
 
-void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
+void qbd_support::parse_header_line(std::istream& ins, const std::string& expected_key,
                                     std::uint32_t& value)
 {
     qbd_errors_only([&] {
@@ -109,7 +109,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
     });
 }
 
-void qbd_support::parse_header_line(std::istream& ins, std::string expected_key, bool& value)
+void qbd_support::parse_header_line(std::istream& ins, const std::string& expected_key, bool& value)
 {
     qbd_errors_only([&] {
         parse_key(ins, expected_key);
@@ -126,7 +126,7 @@ void qbd_support::parse_header_line(std::istream& ins, std::string expected_key,
     });
 }
 
-void qbd_support::parse_header_line_hex(std::istream& ins, std::string expected_key,
+void qbd_support::parse_header_line_hex(std::istream& ins, const std::string& expected_key,
                                         std::uint32_t& value)
 {
     qbd_errors_only([&] {
@@ -190,7 +190,7 @@ void qbd_support::write_key_value(const std::string& key, const std::string& val
     write_line(key.c_str(), value, outs);
 }
 
-void qbd_support::write_key_value(const char* key, std::string value, std::ostream& outs) const
+void qbd_support::write_key_value(const char* key, const std::string& value, std::ostream& outs) const
 {
     write_line(key, value, outs);
 }

@@ -14,18 +14,18 @@ namespace quendle_binary_data {
 class qbd_support {
 protected:
     // Reads one word and throws unless it is exactly expected_key.
-    void parse_key(std::istream& ins, std::string expected_key);
+    void parse_key(std::istream& ins, const std::string& expected_key);
 
     // Key check, then the value.  A number that does not convert leaves the
     // target as it was and the stream failed, so the next key check fails.
-    void parse_header_line(std::istream& ins, std::string expected_key, std::string& value);
-    void parse_header_line(std::istream& ins, std::string expected_key, int& value);
-    void parse_header_line(std::istream& ins, std::string expected_key, long& value);
-    void parse_header_line(std::istream& ins, std::string expected_key, std::uint32_t& value);
+    void parse_header_line(std::istream& ins, const std::string& expected_key, std::string& value);
+    void parse_header_line(std::istream& ins, const std::string& expected_key, int& value);
+    void parse_header_line(std::istream& ins, const std::string& expected_key, long& value);
+    void parse_header_line(std::istream& ins, const std::string& expected_key, std::uint32_t& value);
     // One character: 1 T t are true, 0 F f false.
-    void parse_header_line(std::istream& ins, std::string expected_key, bool& value);
+    void parse_header_line(std::istream& ins, const std::string& expected_key, bool& value);
     // Exactly eight hexadecimal digits, either case, most significant first.
-    void parse_header_line_hex(std::istream& ins, std::string expected_key, std::uint32_t& value);
+    void parse_header_line_hex(std::istream& ins, const std::string& expected_key, std::uint32_t& value);
 
     // Reads one key/value pair and discards it unchecked.
     void eat_a_header_line(std::istream& ins);
@@ -41,7 +41,7 @@ protected:
 
     // Each writes the key, one blank, the value, a line feed, and flushes.
     void write_key_value(const std::string& key, const std::string& value, std::ostream& outs) const;
-    void write_key_value(const char* key, std::string value, std::ostream& outs) const;
+    void write_key_value(const char* key, const std::string& value, std::ostream& outs) const;
     void write_key_value(const char* key, int value, std::ostream& outs) const;
     void write_key_value(const char* key, const char* value, std::ostream& outs) const;
 };
