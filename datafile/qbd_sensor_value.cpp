@@ -2,6 +2,7 @@
 
 #include "kel_string.h"
 #include "qbd_error.h"
+#include "qbd_token_reader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -79,14 +80,28 @@ double qbd_sensor_value::get_double() const
     });
 }
 
+namespace {
+
+bool is_missing_token(const char* first, std::size_t length, const char* missing)
+{
+    return length == 3 && std::memcmp(first, missing, 3) == 0;
+}
+
+}  // namespace
+
 double qbd_sensor_value::read_asc_double(const std::string& str)
+{
+    return read_asc_double(str.data(), str.data() + str.size());
+}
+
+double qbd_sensor_value::read_asc_double(const char* first, const char* last)
 {
     const double invalid = std::numeric_limits<double>::infinity();
     reset();
-    if (str == invalid_sensor_str())
+    if (is_missing_token(first, static_cast<std::size_t>(last - first), invalid_sensor_str()))
         return invalid;
     // On failure the conversion leaves positive infinity in dvalue.
-    if (kel_string::to_double(str, _data.dvalue))
+    if (kel_string::to_double(first, last, _data.dvalue))
         return invalid;
     validate(isa_double);
     return _data.dvalue;
@@ -94,12 +109,9 @@ double qbd_sensor_value::read_asc_double(const std::string& str)
 
 double qbd_sensor_value::read_asc_double(std::istream& ins)
 {
-    // One buffer for every token read, so that reading rows allocates nothing
-    // once it has grown to the longest token.  The library is single-threaded.
-    static std::string token;
-    token.clear();
-    ins >> token;
-    return read_asc_double(token);
+    qbd_token_reader tokens;
+    const std::string_view token = tokens.read(ins, std::use_facet<std::ctype<char>>(ins.getloc()));
+    return read_asc_double(token.data(), token.data() + token.size());
 }
 
 bool qbd_sensor_value::read_sensor_value(std::istream& ins, const qbd_sensor_info& info,

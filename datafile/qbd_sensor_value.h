@@ -61,6 +61,8 @@ public:
     // anything else must be exactly one number.  Returns the number, or
     // positive infinity when the value is invalid.
     double read_asc_double(const std::string& str);
+    // The same for the token from first to last.
+    double read_asc_double(const char* first, const char* last);
     // The same for the next token of ins (white space skipped).
     double read_asc_double(std::istream& ins);
 

@@ -5,6 +5,7 @@
 #include "qbd_sensor_info.h"
 #include "qbd_sensor_value.h"
 #include "qbd_support.h"
+#include "qbd_token_reader.h"
 
 #include <istream>
 #include <ostream>
@@ -47,21 +48,25 @@ public:
 
     // The named column's number, whether valid or not.
     double lookup_as_double(const std::vector<qbd_sensor_info>& sensor_list,
-                            std::string sensor_name) const;
+                            const std::string& sensor_name) const;
     qbd_sensor_value& lookup(const std::vector<qbd_sensor_info>& sensor_list,
-                             std::string sensor_name);
+                             const std::string& sensor_name);
     // Copies the slots whose mask entry is true into filtered_data_collection.
     void filter_data(qbd_sensor_value_collection& filtered_data_collection,
                      const std::vector<bool>& pass_through_mask) const;
     bool is_valid(const std::vector<qbd_sensor_info>& sensor_list,
-                  std::string sensor_name) const;
+                  const std::string& sensor_name) const;
 
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
     // The first column of that name, or -1.
     int column_of(const std::vector<qbd_sensor_info>& sensor_list,
                   const std::string& sensor_name) const;
+    void write_values_through_stream(const qbd_asc_header& ahdr, std::ostream& outs) const;
+    void write_values_as_text(const qbd_asc_header& ahdr, std::ostream& outs) const;
     void write_value(const qbd_sensor_value& value, std::ostream& outs) const;
+
+    qbd_token_reader _token_reader;
 };
 
 }  // namespace quendle_binary_data
