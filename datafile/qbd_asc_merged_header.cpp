@@ -13,12 +13,20 @@ const char* const science_marker = "sci_";
 const char* const glider_dup_prefix = "gld_dup_";
 const char* const science_dup_prefix = "sci_dup_";
 
-// Reads the next row of one side unless a row of that side is still pending.
-// A side without columns has no rows: reading a row of no values consumes
-// nothing, so text after its header would otherwise yield rows forever.
+// The clock columns, named once rather than made into strings for every row.
+const std::string glider_time_name = "m_present_time";
+const std::string science_time_name = "sci_m_present_time";
+const std::string glider_secs_name = "m_present_secs_into_mission";
+const std::string science_secs_name = "sci_m_present_secs_into_mission";
+
+// Reads the next row of one side unless a row of that side is still pending
+// or its input is exhausted: a stream that has ended or failed yields no
+// more rows, so it is not read again.  A side without columns has no rows:
+// reading a row of no values consumes nothing, so text after its header
+// would otherwise yield rows forever.
 void fill_pending_row(qbd_sensor_value_collection& row, qbd_asc_header& hdr, bool& has_data)
 {
-    if (!has_data && row.sensors_per_cycle > 0)
+    if (!has_data && row.sensors_per_cycle > 0 && hdr._ins.good())
         has_data = row.read_asc(hdr._ins);
 }
 
@@ -93,9 +101,9 @@ bool qbd_asc_merged_header::read_and_merge_asc()
         _science_has_data = false;
     }
 
-    sensor_copy_if_missing("sci_m_present_time", "m_present_time");
+    sensor_copy_if_missing(science_time_name, glider_time_name);
     try {
-        sensor_copy_if_missing("sci_m_present_secs_into_mission", "m_present_secs_into_mission");
+        sensor_copy_if_missing(science_secs_name, glider_secs_name);
     } catch (const qbd_error&) {
         // This clock pair is optional: files without it merge as they are.
     }
@@ -111,8 +119,8 @@ bool qbd_asc_merged_header::pick_input_line_to_use(bool& use_glider_data, bool& 
 
     // Times as read, whatever their validity; a time that is not a number
     // compares neither less nor greater, so both rows go into one.
-    const double glider_time = _glider_data.lookup_as_double(_glider_header.sensor_list, "m_present_time");
-    const double science_time = _science_data.lookup_as_double(_science_header.sensor_list, "sci_m_present_time");
+    const double glider_time = _glider_data.lookup_as_double(_glider_header.sensor_list, glider_time_name);
+    const double science_time = _science_data.lookup_as_double(_science_header.sensor_list, science_time_name);
     if (glider_time < science_time)
         use_science_data = false;
     else if (science_time < glider_time)
@@ -120,7 +128,8 @@ bool qbd_asc_merged_header::pick_input_line_to_use(bool& use_glider_data, bool& 
     return true;
 }
 
-void qbd_asc_merged_header::sensor_copy_if_missing(const char* sci_sensorname, const char* gld_sensorname)
+void qbd_asc_merged_header::sensor_copy_if_missing(const std::string& sci_sensorname,
+                                                   const std::string& gld_sensorname)
 {
     if (!_merged_data_ptr)
         throw qbd_error("qbd_asc_merged_header::sensor_copy_if_missing() software error: "

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace quendle_binary_data {
 
@@ -36,7 +37,7 @@ private:
     void merge_segment_filenames();
     void handle_duplicated_sensors();
     bool pick_input_line_to_use(bool& use_glider_data, bool& use_science_data) const;
-    void sensor_copy_if_missing(const char* sci_sensorname, const char* gld_sensorname);
+    void sensor_copy_if_missing(const std::string& sci_sensorname, const std::string& gld_sensorname);
 
     qbd_asc_header _glider_header;
     qbd_asc_header _science_header;

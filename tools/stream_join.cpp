@@ -72,6 +72,10 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
 
 int main(int argc, char* argv[])
 {
+    // Only the standard streams are used, never C stdio: unsynchronised, each
+    // merged row goes out in one write instead of one C library call per
+    // piece of text.
+    std::ios_base::sync_with_stdio(false);
     const std::string error_msg_leadin("ERROR prog: stream_join: ");
     try {
         const char* invocation_name = argc > 0 && argv[0] ? argv[0] : default_invocation_name;
