@@ -1,5 +1,6 @@
 #include "qbd_number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -61,7 +62,68 @@ char* fixed_text(const shortest_digits& d, char* out)
     return out;
 }
 
+const char* skip_digits(const char* p, const char* last)
+{
+    while (p != last && *p >= '0' && *p <= '9')
+        ++p;
+    return p;
+}
+
+// The exponent part of "%g"'s scientific notation from p: 'e', a sign and at
+// least two digits without a needless leading zero.  Sets its value.
+bool is_general_exponent(const char* p, const char* last, int& exponent)
+{
+    if (last - p < 4 || p[0] != 'e' || (p[1] != '+' && p[1] != '-'))
+        return false;
+    const char* const digits = p + 2;
+    if (skip_digits(digits, last) != last || (last - digits > 2 && *digits == '0'))
+        return false;
+    std::from_chars(digits, last, exponent);
+    if (p[1] == '-')
+        exponent = -exponent;
+    return true;
+}
+
 }  // namespace
+
+bool is_general_text(const char* first, const char* last, int precision)
+{
+    if (static_cast<std::size_t>(last - first) > max_general_text_length)
+        return false;
+    const char* const mantissa = first != last && *first == '-' ? first + 1 : first;
+    const char* const whole_end = skip_digits(mantissa, last);
+    const std::ptrdiff_t whole_digits = whole_end - mantissa;
+    if (whole_digits == 0 || (*mantissa == '0' && whole_digits > 1))
+        return false;
+    const char* end = whole_end;
+    if (end != last && *end == '.') {
+        end = skip_digits(end + 1, last);
+        if (end == whole_end + 1 || end[-1] == '0')
+            return false;
+    }
+    const std::ptrdiff_t fraction_digits = end == whole_end ? 0 : end - whole_end - 1;
+    if (end != last) {
+        // Scientific notation, for exponents below -4 or from precision on.
+        int exponent = 0;
+        return whole_digits == 1 && *mantissa != '0' && is_general_exponent(end, last, exponent) &&
+               (exponent < -4 || exponent >= precision) && 1 + fraction_digits <= precision;
+    }
+    if (*mantissa != '0') {
+        // Fixed notation with a whole part: its exponent is below precision.
+        const char* significant_end = end;
+        if (fraction_digits == 0)
+            while (significant_end[-1] == '0')
+                --significant_end;
+        return whole_digits <= precision &&
+               significant_end - mantissa - (fraction_digits > 0 ? 1 : 0) <= precision;
+    }
+    if (fraction_digits == 0)
+        return true;  // zero
+    // "0." and up to three zeros before the first significant digit.
+    const char* const significant =
+        std::find_if(whole_end + 1, end, [](char c) { return c != '0'; });
+    return significant - (whole_end + 1) <= 3 && end - significant <= precision;
+}
 
 // "%.*g" rounds the number to precision digits.  For a normal double of
 // at most 15 shortest round-trip digits, those digits are that rounding:

@@ -5,6 +5,9 @@
 
 namespace quendle_binary_data {
 
+// Rows write doubles as "%.15g".
+constexpr int double_precision = 15;
+
 // Room general_text needs for any number at a precision of at most
 // max_general_precision.
 constexpr int max_general_precision = 17;
@@ -14,6 +17,15 @@ constexpr std::size_t general_text_size = 32;
 // except that every not-a-number is "nan" whatever its sign.  precision is
 // 0 to max_general_precision; returns the end of the text.
 char* general_text(double number, int precision, char* out);
+
+// True when the text from first to last is exactly what general_text writes
+// at this precision (1 to 15) for the double that the text reads as, given
+// that this double is normal or zero: at most precision significant digits
+// laid out as "%.*g" lays them out.  Such a text can be copied through.
+bool is_general_text(const char* first, const char* last, int precision);
+
+// Longest text for which is_general_text can be true.
+constexpr std::size_t max_general_text_length = 22;
 
 }  // namespace quendle_binary_data
 

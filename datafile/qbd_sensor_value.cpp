@@ -5,6 +5,7 @@
 #include "qbd_token_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -48,7 +49,8 @@ template <typename T>
 
 }  // namespace
 
-qbd_sensor_value::qbd_sensor_value() : __is_valid(false), _data_type(has_not_been_set)
+qbd_sensor_value::qbd_sensor_value()
+    : __is_valid(false), _data_type(has_not_been_set), _text_length(0)
 {
     _data.dvalue = 0;
 }
@@ -100,11 +102,24 @@ double qbd_sensor_value::read_asc_double(const char* first, const char* last)
     reset();
     if (is_missing_token(first, static_cast<std::size_t>(last - first), invalid_sensor_str()))
         return invalid;
+    _text_length = 0;
     // On failure the conversion leaves positive infinity in dvalue.
     if (kel_string::to_double(first, last, _data.dvalue))
         return invalid;
     validate(isa_double);
+    keep_text_if_general(first, last);
     return _data.dvalue;
+}
+
+// The exactness of general_text's shortest-digit layout holds for normal
+// numbers and zero only; the text of any other number is made anew.
+void qbd_sensor_value::keep_text_if_general(const char* first, const char* last)
+{
+    const double number = _data.dvalue;
+    if ((std::isnormal(number) || number == 0) && is_general_text(first, last, double_precision)) {
+        _text_length = static_cast<std::uint8_t>(last - first);
+        std::memcpy(_text, first, _text_length);
+    }
 }
 
 double qbd_sensor_value::read_asc_double(std::istream& ins)
@@ -119,6 +134,7 @@ bool qbd_sensor_value::read_sensor_value(std::istream& ins, const qbd_sensor_inf
 {
     return qbd_errors_only([&] {
         reset();
+        _text_length = 0;
         switch (info.orig_bytes_of_storage) {
         case 1:
             _data.ivalue = read_binary_int(ins, 1);

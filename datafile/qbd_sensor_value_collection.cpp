@@ -16,7 +16,6 @@ namespace quendle_binary_data {
 namespace {
 
 const char* const white_space = " \t\n\v\f\r";
-const int double_precision = 15;
 
 }  // namespace
 
@@ -162,6 +161,15 @@ private:
     std::size_t _used = 0;
 };
 
+// A double read from a text that is already its "%.15g" text is copied.
+char* write_double(const qbd_sensor_value& value, char* out)
+{
+    const std::string_view text = value.double_text();
+    if (text.empty())
+        return general_text(value.get_double(), double_precision, out);
+    return std::copy(text.begin(), text.end(), out);
+}
+
 }  // namespace
 
 void qbd_sensor_value_collection::write_asc(const qbd_asc_header& ahdr, std::ostream& outs) const
@@ -187,7 +195,7 @@ void qbd_sensor_value_collection::write_values_as_text(const qbd_asc_header& ahd
         if (!value.is_valid())
             out = std::copy(missing, missing + 3, out);
         else if (value.is_double())
-            out = general_text(value.get_double(), double_precision, out);
+            out = write_double(value, out);
         else if (value.is_int())
             out = std::to_chars(out, out + general_text_size, value.get_int()).ptr;
         else if (value.is_float())

@@ -63,6 +63,14 @@ private:
     const char* _end;
 };
 
+// Most tokens of a row are "NaN": told from the next three characters and
+// the white space after them, without a scan that ends somewhere new each
+// time.
+bool is_short_missing_token(const char* p, const std::ctype<char>& classes)
+{
+    return p[0] == 'N' && p[1] == 'a' && p[2] == 'N' && classes.is(std::ctype_base::space, p[3]);
+}
+
 }  // namespace
 
 std::string_view qbd_token_reader::read(std::istream& ins, const std::ctype<char>& classes)
@@ -80,7 +88,9 @@ std::string_view qbd_token_reader::read(std::istream& ins, const std::ctype<char
     // where it stands.
     const char* const begin = get_area::begin(buffer);
     const char* const end = get_area::end(buffer);
-    const char* const space = classes.scan_is(std::ctype_base::space, begin, end);
+    const char* const space = end - begin > 3 && is_short_missing_token(begin, classes)
+                                  ? begin + 3
+                                  : classes.scan_is(std::ctype_base::space, begin, end);
     if (space != end) {
         get_area::consume(buffer, static_cast<int>(space - begin));
         return std::string_view(begin, static_cast<std::size_t>(space - begin));
