@@ -20,7 +20,7 @@ char* general_text(double number, int precision, char* out);
 
 // True when the text from first to last is exactly what general_text writes
 // at this precision (1 to 15) for the double that the text reads as, given
-// that this double is normal or zero: at most precision significant digits
+// that this double is a normal number: at most precision significant digits
 // laid out as "%.*g" lays them out.  Such a text can be copied through.
 bool is_general_text(const char* first, const char* last, int precision);
 

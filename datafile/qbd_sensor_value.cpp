@@ -111,12 +111,12 @@ double qbd_sensor_value::read_asc_double(const char* first, const char* last)
     return _data.dvalue;
 }
 
-// The exactness of general_text's shortest-digit layout holds for normal
-// numbers and zero only; the text of any other number is made anew.
+// Only a normal number is its token's value to the digit; zero may come
+// from a token too small for a double, and subnormal numbers have fewer
+// digits than "%.15g" writes.  Their text is made anew.
 void qbd_sensor_value::keep_text_if_general(const char* first, const char* last)
 {
-    const double number = _data.dvalue;
-    if ((std::isnormal(number) || number == 0) && is_general_text(first, last, double_precision)) {
+    if (std::isnormal(_data.dvalue) && is_general_text(first, last, double_precision)) {
         _text_length = static_cast<std::uint8_t>(last - first);
         std::memcpy(_text, first, _text_length);
     }

@@ -92,8 +92,10 @@ std::string_view qbd_token_reader::read(std::istream& ins, const std::ctype<char
                                   ? begin + 3
                                   : classes.scan_is(std::ctype_base::space, begin, end);
     if (space != end) {
-        get_area::consume(buffer, static_cast<int>(space - begin));
-        return std::string_view(begin, static_cast<std::size_t>(space - begin));
+        const std::size_t length = static_cast<std::size_t>(space - begin);
+        get_area::consume(buffer, static_cast<int>(length));
+        return length <= kel_string::max_word_length ? std::string_view(begin, length)
+                                                     : std::string_view();
     }
     _token.clear();
     _too_long = false;
