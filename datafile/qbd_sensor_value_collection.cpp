@@ -94,10 +94,11 @@ bool qbd_sensor_value_collection::read_asc(std::istream& ins)
         if (ins.good() && ins.tie() != nullptr)
             ins.tie()->flush();
         const std::ctype<char>& classes = std::use_facet<std::ctype<char>>(ins.getloc());
-        for (int i = 0; i < sensors_per_cycle; ++i) {
-            const std::string_view token = _token_reader.read(ins, classes);
-            (*this)[i].read_asc_double(token.data(), token.data() + token.size());
-        }
+        qbd_sensor_value* slot = data();
+        _token_reader.read_tokens(ins, classes, sensors_per_cycle,
+                                  [&](const char* first, const char* last) {
+                                      (slot++)->read_asc_double(first, last);
+                                  });
         return !(ins.eof() || ins.fail());
     });
 }

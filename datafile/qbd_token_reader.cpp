@@ -4,24 +4,13 @@
 
 namespace quendle_binary_data {
 
-namespace {
-
 using traits = std::streambuf::traits_type;
-
-// The get area of a stream buffer, reached through pointers to its
-// protected members, which a class derived from it may form for any stream
-// buffer.
-struct get_area : std::streambuf {
-    static const char* begin(std::streambuf& buffer) { return (buffer.*&get_area::gptr)(); }
-    static const char* end(std::streambuf& buffer) { return (buffer.*&get_area::egptr)(); }
-    static void consume(std::streambuf& buffer, int count) { (buffer.*&get_area::gbump)(count); }
-};
 
 // The characters a stream buffer has ready, after asking it for more when
 // it had none; empty only at the end of its input.  A buffer without a get
 // area (one synchronised with C stdio, say) hands out one character at a
 // time.
-class ready_characters {
+class qbd_token_reader::ready_characters {
 public:
     explicit ready_characters(std::streambuf& buffer) : _buffer(buffer)
     {
@@ -52,7 +41,7 @@ public:
         if (_one_by_one && up_to != _begin)
             _buffer.sbumpc();
         else if (!_one_by_one)
-            get_area::consume(_buffer, static_cast<int>(up_to - _begin));
+            get_area::consume(_buffer, up_to);
     }
 
 private:
@@ -62,16 +51,6 @@ private:
     const char* _begin;
     const char* _end;
 };
-
-// Most tokens of a row are "NaN": told from the next three characters and
-// the white space after them, without a scan that ends somewhere new each
-// time.
-bool is_short_missing_token(const char* p, const std::ctype<char>& classes)
-{
-    return p[0] == 'N' && p[1] == 'a' && p[2] == 'N' && classes.is(std::ctype_base::space, p[3]);
-}
-
-}  // namespace
 
 std::string_view qbd_token_reader::read(std::istream& ins, const std::ctype<char>& classes)
 {
@@ -88,12 +67,10 @@ std::string_view qbd_token_reader::read(std::istream& ins, const std::ctype<char
     // where it stands.
     const char* const begin = get_area::begin(buffer);
     const char* const end = get_area::end(buffer);
-    const char* const space = end - begin > 3 && is_short_missing_token(begin, classes)
-                                  ? begin + 3
-                                  : classes.scan_is(std::ctype_base::space, begin, end);
+    const char* const space = token_end(begin, end, classes);
     if (space != end) {
         const std::size_t length = static_cast<std::size_t>(space - begin);
-        get_area::consume(buffer, static_cast<int>(length));
+        get_area::consume(buffer, space);
         return length <= kel_string::max_word_length ? std::string_view(begin, length)
                                                      : std::string_view();
     }
