@@ -2,12 +2,89 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
 namespace kel_string {
 
 namespace {
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The digits from p on, as many as fit in 15 significant ones, added to
+// mantissa; false when there are more.
+bool add_digits(const char*& p, const char* last, std::uint64_t& mantissa, int& significant,
+                int& digits)
+{
+    const int most_significant = 15;
+    for (; p != last && is_digit(*p); ++p, ++digits) {
+        if (mantissa != 0 || *p != '0')
+            ++significant;
+        if (significant > most_significant)
+            return false;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    return true;
+}
+
+// A decimal text of at most 15 significant digits and a small exponent:
+// the mantissa and the power of ten are exact doubles, so one product or
+// quotient rounds, correctly, to the double nearest the text.  False for
+// any other text.
+bool short_decimal_to_double(const char* first, const char* last, double& value)
+{
+    static const double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int most_exact_power = 22;
+    const char* p = first;
+    const bool negative = p != last && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    int whole_digits = 0;
+    int fraction_digits = 0;
+    if (!add_digits(p, last, mantissa, significant, whole_digits))
+        return false;
+    if (p != last && *p == '.' && !add_digits(++p, last, mantissa, significant, fraction_digits))
+        return false;
+    if (whole_digits + fraction_digits == 0)
+        return false;
+    int exponent = 0;
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative_exponent = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+'))
+            ++p;
+        const char* const exponent_digits = p;
+        for (; p != last && is_digit(*p) && p - exponent_digits < 4; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (p == exponent_digits)
+            return false;
+        if (negative_exponent)
+            exponent = -exponent;
+    }
+    if (p != last)
+        return false;
+    exponent -= fraction_digits;
+    double magnitude = static_cast<double>(mantissa);
+    if (mantissa != 0 && exponent > 0) {
+        if (exponent > most_exact_power)
+            return false;
+        magnitude *= powers_of_ten[exponent];
+    } else if (mantissa != 0 && exponent < 0) {
+        if (-exponent > most_exact_power)
+            return false;
+        magnitude /= powers_of_ten[-exponent];
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 
 // A number that std::from_chars takes whole converts to the double the scan
 // gives: both round correctly.  Only plain decimal forms are taken, so that
@@ -19,6 +96,8 @@ bool plain_decimal_to_double(const char* first, const char* last, double& value)
     const char* const mantissa = first != last && *first == '-' ? first + 1 : first;
     if (mantissa == last || !(std::isdigit(static_cast<unsigned char>(*mantissa)) || *mantissa == '.'))
         return false;
+    if (short_decimal_to_double(first, last, value))
+        return true;
     double converted;
     const std::from_chars_result result = std::from_chars(first, last, converted);
     if (result.ec != std::errc() || result.ptr != last)
