@@ -15,20 +15,21 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The digits from p on, as many as fit in 15 significant ones, added to
-// mantissa; false when there are more.
-bool add_digits(const char*& p, const char* last, std::uint64_t& mantissa, int& significant,
-                int& digits)
+// Adds the digits from p on to mantissa and counts them; leading zeros of
+// a mantissa still zero are skipped first, counted in skipped.  A mantissa
+// of more than 19 digits wraps, but such a count is never used.
+void add_digits(const char*& p, const char* last, std::uint64_t& mantissa, int& significant,
+                int& skipped)
 {
-    const int most_significant = 15;
-    for (; p != last && is_digit(*p); ++p, ++digits) {
-        if (mantissa != 0 || *p != '0')
-            ++significant;
-        if (significant > most_significant)
-            return false;
+    const char* const first = p;
+    if (mantissa == 0)
+        while (p != last && *p == '0')
+            ++p;
+    skipped = static_cast<int>(p - first);
+    const char* const digits = p;
+    for (; p != last && is_digit(*p); ++p)
         mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-    }
-    return true;
+    significant += static_cast<int>(p - digits);
 }
 
 // A decimal text of at most 15 significant digits and a small exponent:
@@ -47,13 +48,18 @@ bool short_decimal_to_double(const char* first, const char* last, double& value)
         ++p;
     std::uint64_t mantissa = 0;
     int significant = 0;
-    int whole_digits = 0;
+    int whole_zeros = 0;
+    add_digits(p, last, mantissa, significant, whole_zeros);
+    const int whole_digits = whole_zeros + significant;
     int fraction_digits = 0;
-    if (!add_digits(p, last, mantissa, significant, whole_digits))
-        return false;
-    if (p != last && *p == '.' && !add_digits(++p, last, mantissa, significant, fraction_digits))
-        return false;
-    if (whole_digits + fraction_digits == 0)
+    if (p != last && *p == '.') {
+        const int whole_significant = significant;
+        int fraction_zeros = 0;
+        add_digits(++p, last, mantissa, significant, fraction_zeros);
+        fraction_digits = fraction_zeros + significant - whole_significant;
+    }
+    const int most_significant = 15;
+    if (whole_digits + fraction_digits == 0 || significant > most_significant)
         return false;
     int exponent = 0;
     if (p != last && (*p == 'e' || *p == 'E')) {

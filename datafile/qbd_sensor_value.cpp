@@ -50,7 +50,7 @@ template <typename T>
 }  // namespace
 
 qbd_sensor_value::qbd_sensor_value()
-    : __is_valid(false), _data_type(has_not_been_set), _text_length(0)
+    : __is_valid(false), _data_type(has_not_been_set), _text_length(0), _text()
 {
     _data.dvalue = 0;
 }

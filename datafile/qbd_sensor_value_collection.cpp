@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -168,7 +169,10 @@ char* write_double(const qbd_sensor_value& value, char* out)
     const std::string_view text = value.double_text();
     if (text.empty())
         return general_text(value.get_double(), double_precision, out);
-    return std::copy(text.begin(), text.end(), out);
+    // The text's whole store is copied, a fixed size that copies fastest;
+    // room() leaves space for it.
+    std::memcpy(out, text.data(), max_general_text_length);
+    return out + text.size();
 }
 
 }  // namespace
