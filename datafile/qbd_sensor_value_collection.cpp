@@ -89,16 +89,34 @@ void qbd_sensor_value_collection::check_cycle_layout(const qbd_header& hdr) cons
 
 bool qbd_sensor_value_collection::read_asc(std::istream& ins)
 {
+    return read_asc_columns(ins, nullptr);
+}
+
+bool qbd_sensor_value_collection::read_asc(std::istream& ins, const std::vector<bool>& columns_used)
+{
+    return read_asc_columns(ins, &columns_used);
+}
+
+// Every column is converted when columns_used is null.
+bool qbd_sensor_value_collection::read_asc_columns(std::istream& ins,
+                                                   const std::vector<bool>* columns_used)
+{
     return qbd_errors_only([&] {
         // Extraction flushes a tied stream before it reads; nothing is
         // written between the tokens of a row, so once per row does.
         if (ins.good() && ins.tie() != nullptr)
             ins.tie()->flush();
         const std::ctype<char>& classes = std::use_facet<std::ctype<char>>(ins.getloc());
-        qbd_sensor_value* slot = data();
+        std::size_t column = 0;
         _token_reader.read_tokens(ins, classes, sensors_per_cycle,
                                   [&](const char* first, const char* last) {
-                                      (slot++)->read_asc_double(first, last);
+                                      qbd_sensor_value& slot = (*this)[column];
+                                      if (columns_used == nullptr ||
+                                          (column < columns_used->size() && (*columns_used)[column]))
+                                          slot.read_asc_double(first, last);
+                                      else
+                                          slot.reset();
+                                      ++column;
                                   });
         return !(ins.eof() || ins.fail());
     });

@@ -39,6 +39,10 @@ public:
     // True while the stream has neither reached its end nor failed: the row
     // during which the input ends is not to be used.
     bool read_asc(std::istream& ins);
+    // The same for a caller that uses only the columns whose mask entry is
+    // true: the other tokens are read but not converted, and their slots
+    // are left invalid.
+    bool read_asc(std::istream& ins, const std::vector<bool>& columns_used);
     // Reads one row from the front of str and removes what it read.  True
     // when at least one value of the row is invalid.
     bool read_asc(std::string& str);
@@ -59,6 +63,7 @@ public:
 
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
+    bool read_asc_columns(std::istream& ins, const std::vector<bool>* columns_used);
     // The first column of that name, or -1.
     int column_of(const std::vector<qbd_sensor_info>& sensor_list,
                   const std::string& sensor_name) const;

@@ -81,7 +81,9 @@ int main(int argc, char* argv[])
         qbd_sensor_value_collection data_line_out(header_out);
         // A row of no columns reads nothing, so an input without columns has
         // no rows to pass: stop rather than loop on the text after its header.
-        while (data_line_in.sensors_per_cycle > 0 && data_line_in.read_asc(std::cin)) {
+        // Only the passed columns are converted: the others are never looked at.
+        while (data_line_in.sensors_per_cycle > 0 &&
+               data_line_in.read_asc(std::cin, pass_through_mask_vector)) {
             data_line_in.filter_data(data_line_out, pass_through_mask_vector);
             data_line_out.write_asc(header_out, std::cout);
         }
