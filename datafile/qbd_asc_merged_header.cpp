@@ -33,8 +33,7 @@ void fill_pending_row(qbd_sensor_value_collection& row, qbd_asc_header& hdr, boo
 // Copies every slot of `from`, whole, into `to` from slot `first` on.
 void copy_slots(const qbd_sensor_value_collection& from, qbd_sensor_value_collection& to, int first)
 {
-    for (int i = 0; i < from.sensors_per_cycle; ++i)
-        to[first + i] = from[i];
+    std::copy(from.begin(), from.begin() + from.sensors_per_cycle, to.begin() + first);
 }
 
 }  // namespace
