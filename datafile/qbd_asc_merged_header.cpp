@@ -13,11 +13,10 @@ const char* const science_marker = "sci_";
 const char* const glider_dup_prefix = "gld_dup_";
 const char* const science_dup_prefix = "sci_dup_";
 
-// The clock columns, named once rather than made into strings for every row.
-const std::string glider_time_name = "m_present_time";
-const std::string science_time_name = "sci_m_present_time";
-const std::string glider_secs_name = "m_present_secs_into_mission";
-const std::string science_secs_name = "sci_m_present_secs_into_mission";
+// The clock columns' names, made once rather than for every row.
+const std::string clock_names[] = {"m_present_time", "sci_m_present_time",
+                                   "m_present_secs_into_mission",
+                                   "sci_m_present_secs_into_mission"};
 
 // Reads the next row of one side unless a row of that side is still pending
 // or its input is exhausted: a stream that has ended or failed yields no
@@ -53,6 +52,8 @@ qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header
     sensor_list.insert(sensor_list.end(), _science_header.sensor_list.begin(), _science_header.sensor_list.end());
     _merged_data_ptr.reset(new qbd_sensor_value_collection(*this));
     handle_duplicated_sensors();
+    for (int i = 0; i < clock_count; ++i)
+        _clock_columns[i] = _merged_data_ptr->column_of(sensor_list, clock_names[i]);
 }
 
 void qbd_asc_merged_header::merge_segment_filenames()
@@ -100,9 +101,9 @@ bool qbd_asc_merged_header::read_and_merge_asc()
         _science_has_data = false;
     }
 
-    sensor_copy_if_missing(science_time_name, glider_time_name);
+    sensor_copy_if_missing(science_time, glider_time);
     try {
-        sensor_copy_if_missing(science_secs_name, glider_secs_name);
+        sensor_copy_if_missing(science_secs, glider_secs);
     } catch (const qbd_error&) {
         // This clock pair is optional: files without it merge as they are.
     }
@@ -118,25 +119,35 @@ bool qbd_asc_merged_header::pick_input_line_to_use(bool& use_glider_data, bool& 
 
     // Times as read, whatever their validity; a time that is not a number
     // compares neither less nor greater, so both rows go into one.
-    const double glider_time = _glider_data.lookup_as_double(_glider_header.sensor_list, glider_time_name);
-    const double science_time = _science_data.lookup_as_double(_science_header.sensor_list, science_time_name);
-    if (glider_time < science_time)
+    const double glider_t =
+        _glider_data.lookup_as_double(_glider_header.sensor_list, clock_names[glider_time]);
+    const double science_t =
+        _science_data.lookup_as_double(_science_header.sensor_list, clock_names[science_time]);
+    if (glider_t < science_t)
         use_science_data = false;
-    else if (science_time < glider_time)
+    else if (science_t < glider_t)
         use_glider_data = false;
     return true;
 }
 
-void qbd_asc_merged_header::sensor_copy_if_missing(const std::string& sci_sensorname,
-                                                   const std::string& gld_sensorname)
+void qbd_asc_merged_header::sensor_copy_if_missing(clock sci_sensor, clock gld_sensor)
 {
     if (!_merged_data_ptr)
         throw qbd_error("qbd_asc_merged_header::sensor_copy_if_missing() software error: "
                         "_merged_data_ptr is NULL");
-    qbd_sensor_value& glider_value = _merged_data_ptr->lookup(sensor_list, gld_sensorname);
+    qbd_sensor_value& glider_value = clock_slot(gld_sensor);
     if (glider_value.is_valid())
         return;
-    glider_value = _merged_data_ptr->lookup(sensor_list, sci_sensorname);
+    glider_value = clock_slot(sci_sensor);
+}
+
+// The output slot of a clock name, by the column found once; for a name the
+// merged header lacks, lookup reports the error that a search reports.
+qbd_sensor_value& qbd_asc_merged_header::clock_slot(clock sensor)
+{
+    const int column = _clock_columns[sensor];
+    return column >= 0 ? (*_merged_data_ptr)[column]
+                       : _merged_data_ptr->lookup(sensor_list, clock_names[sensor]);
 }
 
 void qbd_asc_merged_header::write_asc(std::ostream& outs) const

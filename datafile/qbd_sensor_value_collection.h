@@ -60,13 +60,14 @@ public:
                      const std::vector<bool>& pass_through_mask) const;
     bool is_valid(const std::vector<qbd_sensor_info>& sensor_list,
                   const std::string& sensor_name) const;
+    // The first column of that name among the row's columns, or -1: the
+    // slot the lookups find, for a caller that finds it once.
+    int column_of(const std::vector<qbd_sensor_info>& sensor_list,
+                  const std::string& sensor_name) const;
 
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
     bool read_asc_columns(std::istream& ins, const std::vector<bool>* columns_used);
-    // The first column of that name, or -1.
-    int column_of(const std::vector<qbd_sensor_info>& sensor_list,
-                  const std::string& sensor_name) const;
     void write_values_through_stream(const qbd_asc_header& ahdr, std::ostream& outs) const;
     void write_values_as_text(const qbd_asc_header& ahdr, std::ostream& outs) const;
     void write_value(const qbd_sensor_value& value, std::ostream& outs) const;
