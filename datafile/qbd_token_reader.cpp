@@ -2,9 +2,55 @@
 
 #include "kel_string.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quendle_binary_data {
 
 using traits = std::streambuf::traits_type;
+
+namespace {
+
+// True for the character classes of the C locale, whose white space lies
+// at or below the blank.
+bool is_classic(const std::ctype<char>& classes)
+{
+    static const std::ctype<char>& classic = std::use_facet<std::ctype<char>>(std::locale::classic());
+    return &classes == &classic;
+}
+
+}  // namespace
+
+// With the C locale's classes, eight characters at a time are searched for
+// one at or below the blank, each found one tested: a number token takes a
+// step or two instead of a test per character.
+const char* qbd_token_reader::scan_to_space(const char* first, const char* last,
+                                            const std::ctype<char>& classes)
+{
+    const char* p = first;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (is_classic(classes)) {
+        const std::uint64_t ones = 0x0101010101010101u;
+        const std::uint64_t high_bits = 0x8080808080808080u;
+        while (last - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            // The lowest byte flagged is the first below 0x21; bytes above
+            // it may be flagged wrongly, and are not looked at.
+            const std::uint64_t low = (word - ones * 0x21) & ~word & high_bits;
+            if (low == 0) {
+                p += 8;
+                continue;
+            }
+            p += __builtin_ctzll(low) / 8;
+            if (classes.is(std::ctype_base::space, *p))
+                return p;
+            ++p;
+        }
+    }
+#endif
+    return classes.scan_is(std::ctype_base::space, p, last);
+}
 
 // The characters a stream buffer has ready, after asking it for more when
 // it had none; empty only at the end of its input.  A buffer without a get

@@ -56,8 +56,10 @@ private:
         if (last - first > 3 && first[0] == 'N' && first[1] == 'a' && first[2] == 'N' &&
             classes.is(std::ctype_base::space, first[3]))
             return first + 3;
-        return classes.scan_is(std::ctype_base::space, first, last);
+        return scan_to_space(first, last, classes);
     }
+    static const char* scan_to_space(const char* first, const char* last,
+                                     const std::ctype<char>& classes);
 
     bool skip_space(std::streambuf& buffer, const std::ctype<char>& classes);
     void take_token(std::streambuf& buffer, const std::ctype<char>& classes, std::istream& ins);
