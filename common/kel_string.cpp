@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace kel_string {
@@ -13,6 +14,28 @@ namespace {
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The value of the eight characters at p when all are digits, found for
+// all eight at once in one word.
+bool eight_digits(const char* p, std::uint32_t& value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u) != 0)
+        return false;
+    word -= 0x3030303030303030u;
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000FF000000FFu) * (100 + (1000000ULL << 32))) +
+            (((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ULL << 32)))) >> 32;
+    value = static_cast<std::uint32_t>(word);
+    return true;
+#else
+    (void)p;
+    (void)value;
+    return false;
+#endif
 }
 
 // Adds the digits from p on to mantissa and counts them; leading zeros of
@@ -27,6 +50,8 @@ void add_digits(const char*& p, const char* last, std::uint64_t& mantissa, int& 
             ++p;
     skipped = static_cast<int>(p - first);
     const char* const digits = p;
+    for (std::uint32_t eight; last - p >= 8 && eight_digits(p, eight); p += 8)
+        mantissa = mantissa * 100000000 + eight;
     for (; p != last && is_digit(*p); ++p)
         mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
     significant += static_cast<int>(p - digits);
