@@ -344,6 +344,37 @@ TEST(RowFastPath, ReadsAndWritesAsTheReferenceOnRandomRows)
     }
 }
 
+// A row read converting only some columns holds in them what a row read
+// whole holds, leaves the others invalid and reads the stream alike.
+TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
+{
+    std::mt19937_64 rng(20261221);
+    for (int i = 0; i < 2000; ++i) {
+        const int columns = 1 + static_cast<int>(rng() % 10);
+        const std::string rows = random_rows_text(rng, static_cast<int>(rng() % (3 * columns + 2)));
+        std::vector<bool> used(columns);
+        for (int c = 0; c < columns; ++c)
+            used[c] = rng() % 2 == 0;
+        std::istringstream header(header_text(columns));
+        const qbd_asc_header hdr(header);
+        qbd_sensor_value_collection whole(hdr);
+        qbd_sensor_value_collection chosen(hdr);
+        std::istringstream whole_in(rows);
+        std::istringstream chosen_in(rows);
+        for (bool more = true; more;) {
+            more = whole.read_asc(whole_in);
+            ASSERT_EQ(chosen.read_asc(chosen_in, used), more) << rows;
+            ASSERT_EQ(chosen_in.rdstate(), whole_in.rdstate()) << rows;
+            for (int c = 0; c < columns; ++c) {
+                if (used[c])
+                    ASSERT_TRUE(state_of(chosen[c]) == state_of(whole[c])) << rows;
+                else
+                    ASSERT_FALSE(chosen[c].is_valid()) << rows;
+            }
+        }
+    }
+}
+
 // The writer's own text against the stream's formatting of the same row:
 // a stream set to flush after every insertion takes the stream road.
 TEST(RowFastPath, WritesAsTheStreamFormats)
