@@ -181,18 +181,6 @@ private:
     std::size_t _used = 0;
 };
 
-// A double read from a text that is already its "%.15g" text is copied.
-char* write_double(const qbd_sensor_value& value, char* out)
-{
-    const std::string_view text = value.double_text();
-    if (text.empty())
-        return general_text(value.get_double(), double_precision, out);
-    // The text's whole store is copied, a fixed size that copies fastest;
-    // room() leaves space for it.
-    std::memcpy(out, text.data(), max_general_text_length);
-    return out + text.size();
-}
-
 }  // namespace
 
 void qbd_sensor_value_collection::write_asc(const qbd_asc_header& ahdr, std::ostream& outs) const
@@ -210,20 +198,27 @@ void qbd_sensor_value_collection::write_values_as_text(const qbd_asc_header& ahd
                                                        std::ostream& outs) const
 {
     const int float_precision = static_cast<int>(outs.precision());
-    const char* const missing = invalid_sensor_str();
+    // A missing value and a double read from its own "%.15g" text are both
+    // a copy of a text: one copy of a fixed size, which room() leaves space
+    // for, serves both without a branch to mispredict between them.
+    char missing[max_general_text_length] = {};
+    std::memcpy(missing, invalid_sensor_str(), 3);
     row_text text(outs);
     for (int i = 0; i < sensors_per_cycle; ++i) {
         const qbd_sensor_value& value = (*this)[i];
+        const std::string_view kept = value.double_text();
+        const bool valid = value.is_valid();
         char* out = text.room();
-        if (!value.is_valid())
-            out = std::copy(missing, missing + 3, out);
-        else if (value.is_double())
-            out = write_double(value, out);
-        else if (value.is_int())
+        if (!valid || (value.is_double() && !kept.empty())) {
+            std::memcpy(out, valid ? kept.data() : missing, max_general_text_length);
+            out += valid ? kept.size() : 3;
+        } else if (value.is_double()) {
+            out = general_text(value.get_double(), double_precision, out);
+        } else if (value.is_int()) {
             out = std::to_chars(out, out + general_text_size, value.get_int()).ptr;
-        else if (value.is_float())
+        } else if (value.is_float()) {
             out = general_text(value.get_float(), float_precision, out);
-        else {
+        } else {
             text.write_out();
             throw qbd_error("qbd_sensor_value_collection::write_asc() software error");
         }
