@@ -88,6 +88,9 @@ bool is_general_exponent(const char* p, const char* last, int& exponent)
 
 bool is_general_text(const char* first, const char* last, int precision)
 {
+    // Every number of at most 15 digits from 1e-307 to below 1e308 is a
+    // normal double.
+    const int most_normal_exponent = 307;
     if (static_cast<std::size_t>(last - first) > max_general_text_length)
         return false;
     const char* const mantissa = first != last && *first == '-' ? first + 1 : first;
@@ -106,7 +109,8 @@ bool is_general_text(const char* first, const char* last, int precision)
         // Scientific notation, for exponents below -4 or from precision on.
         int exponent = 0;
         return whole_digits == 1 && *mantissa != '0' && is_general_exponent(end, last, exponent) &&
-               (exponent < -4 || exponent >= precision) && 1 + fraction_digits <= precision;
+               (exponent < -4 || exponent >= precision) && exponent >= -most_normal_exponent &&
+               exponent <= most_normal_exponent && 1 + fraction_digits <= precision;
     }
     if (*mantissa != '0') {
         // Fixed notation with a whole part: its exponent is below precision.
@@ -118,7 +122,7 @@ bool is_general_text(const char* first, const char* last, int precision)
                significant_end - mantissa - (fraction_digits > 0 ? 1 : 0) <= precision;
     }
     if (fraction_digits == 0)
-        return true;  // zero
+        return false;  // zero, which is not a normal number
     // "0." and up to three zeros before the first significant digit.
     const char* const significant =
         std::find_if(whole_end + 1, end, [](char c) { return c != '0'; });

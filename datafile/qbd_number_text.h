@@ -18,10 +18,10 @@ constexpr std::size_t general_text_size = 32;
 // 0 to max_general_precision; returns the end of the text.
 char* general_text(double number, int precision, char* out);
 
-// True when the text from first to last is exactly what general_text writes
-// at this precision (1 to 15) for the double that the text reads as, given
-// that this double is a normal number: at most precision significant digits
-// laid out as "%.*g" lays them out.  Such a text can be copied through.
+// True when the text from first to last reads as a normal double and is
+// exactly what general_text writes for it at this precision (1 to 15): at
+// most precision significant digits laid out as "%.*g" lays them out, and a
+// decimal exponent from -307 to 307.  Such a text can be copied through.
 bool is_general_text(const char* first, const char* last, int precision);
 
 // Longest text for which is_general_text can be true.

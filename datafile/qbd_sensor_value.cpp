@@ -5,7 +5,6 @@
 #include "qbd_token_reader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -50,7 +49,8 @@ template <typename T>
 }  // namespace
 
 qbd_sensor_value::qbd_sensor_value()
-    : __is_valid(false), _data_type(has_not_been_set), _text_length(0), _text()
+    : __is_valid(false), _data_type(has_not_been_set), _text_length(0), _number_pending(false),
+      _text()
 {
     _data.dvalue = 0;
 }
@@ -78,7 +78,7 @@ double qbd_sensor_value::get_double() const
     return qbd_errors_only([&] {
         if (!is_double())
             throw qbd_error("qbd_sensor_value::get_double() Value is NOT double");
-        return _data.dvalue;
+        return stored_double();
     });
 }
 
@@ -98,27 +98,47 @@ double qbd_sensor_value::read_asc_double(const std::string& str)
 
 double qbd_sensor_value::read_asc_double(const char* first, const char* last)
 {
-    const double invalid = std::numeric_limits<double>::infinity();
-    reset();
-    if (is_missing_token(first, static_cast<std::size_t>(last - first), invalid_sensor_str()))
-        return invalid;
-    _text_length = 0;
-    // On failure the conversion leaves positive infinity in dvalue.
-    if (kel_string::to_double(first, last, _data.dvalue))
-        return invalid;
-    validate(isa_double);
-    keep_text_if_general(first, last);
-    return _data.dvalue;
+    store_asc_token(first, last);
+    return is_valid() ? stored_double() : std::numeric_limits<double>::infinity();
 }
 
-// Only a normal number is its token's value to the digit; zero may come
-// from a token too small for a double, and subnormal numbers have fewer
-// digits than "%.15g" writes.  Their text is made anew.
-void qbd_sensor_value::keep_text_if_general(const char* first, const char* last)
+void qbd_sensor_value::store_asc_token(const char* first, const char* last)
 {
-    if (std::isnormal(_data.dvalue) && is_general_text(first, last, double_precision)) {
-        _text_length = static_cast<std::uint8_t>(last - first);
-        std::memcpy(_text, first, _text_length);
+    reset();
+    const std::size_t length = static_cast<std::size_t>(last - first);
+    if (is_missing_token(first, length, invalid_sensor_str()))
+        return;
+    if (is_general_text(first, last, double_precision)) {
+        _text_length = static_cast<std::uint8_t>(length);
+        std::memcpy(_text, first, length);
+        _number_pending = true;
+        _data_type = isa_double;
+        validate();
+        return;
+    }
+    _text_length = 0;
+    _number_pending = false;
+    // On failure the conversion leaves positive infinity in dvalue.
+    if (!kel_string::to_double(first, last, _data.dvalue))
+        validate(isa_double);
+}
+
+// A kept text always converts, to the number the scan gives for it.
+double qbd_sensor_value::stored_double() const
+{
+    if (!_number_pending)
+        return _data.dvalue;
+    double number;
+    kel_string::to_double(_text, _text + _text_length, number);
+    return number;
+}
+
+// Makes the number of a kept text, before the slot's type can change.
+void qbd_sensor_value::make_pending_number()
+{
+    if (_number_pending) {
+        _data.dvalue = stored_double();
+        _number_pending = false;
     }
 }
 
@@ -135,6 +155,7 @@ bool qbd_sensor_value::read_sensor_value(std::istream& ins, const qbd_sensor_inf
     return qbd_errors_only([&] {
         reset();
         _text_length = 0;
+        _number_pending = false;
         switch (info.orig_bytes_of_storage) {
         case 1:
             _data.ivalue = read_binary_int(ins, 1);

@@ -34,8 +34,10 @@ class qbd_sensor_value : private qbd_support {
     // The token the double was read from when it is exactly the text
     // general_text makes of it at double_precision, so that it can be
     // written as it stands; empty otherwise.  Every store of a number sets
-    // or clears it.
+    // or clears it.  While _number_pending, the number has not been made
+    // from this text yet: dvalue does not hold it.
     std::uint8_t _text_length;
+    bool _number_pending;
     char _text[max_general_text_length];
 
 public:
@@ -57,6 +59,7 @@ public:
     void reset() { __is_valid = false; }
     void validate(qbd_sensor_value_type svt)
     {
+        make_pending_number();
         _data_type = svt;
         validate();
     }
@@ -74,11 +77,16 @@ public:
     double read_asc_double(const std::string& str);
     // The same for the token from first to last.
     double read_asc_double(const char* first, const char* last);
+    // Stores the token's value as read_asc_double does, but leaves the
+    // number of a token that is already its own text to be made when it is
+    // asked for.
+    void store_asc_token(const char* first, const char* last);
     // The same for the next token of ins (white space skipped).
     double read_asc_double(std::istream& ins);
 
 private:
-    void keep_text_if_general(const char* first, const char* last);
+    double stored_double() const;
+    void make_pending_number();
     // Most significant byte first; a byte past the end of input reads as
     // 0xFF and leaves the stream at its end.  Widths 1 and 2, signed.
     int read_binary_int(std::istream& ins, int bytes_to_read);

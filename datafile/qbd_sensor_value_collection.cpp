@@ -113,7 +113,7 @@ bool qbd_sensor_value_collection::read_asc_columns(std::istream& ins,
                                       qbd_sensor_value& slot = (*this)[column];
                                       if (columns_used == nullptr ||
                                           (column < columns_used->size() && (*columns_used)[column]))
-                                          slot.read_asc_double(first, last);
+                                          slot.store_asc_token(first, last);
                                       else
                                           slot.reset();
                                       ++column;

@@ -107,17 +107,17 @@ TEST(GeneralText, AgreesWithPrintfOnRandomNumbers)
     }
 }
 
-// A token may be copied through only when "%.15g" of its number gives it back.
+// A token may be copied through only when it reads as a normal number and
+// "%.15g" of that number gives it back.
 void expect_copy_is_exact(const std::string& token)
 {
+    if (!is_general_text(token.data(), token.data() + token.size(), double_precision))
+        return;
     double number;
     const std::from_chars_result read = std::from_chars(token.data(), token.data() + token.size(), number);
-    if (read.ec != std::errc() || read.ptr != token.data() + token.size() || !std::isnormal(number))
-        return;
-    if (is_general_text(token.data(), token.data() + token.size(), double_precision))
-        ASSERT_EQ(printf_general(number, 15), token);
-    else
-        ASSERT_NE(printf_general(number, 15), token);
+    ASSERT_TRUE(read.ec == std::errc() && read.ptr == token.data() + token.size()) << token;
+    ASSERT_TRUE(std::isnormal(number)) << token;
+    ASSERT_EQ(printf_general(number, 15), token);
 }
 
 TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
@@ -127,6 +127,7 @@ TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
         "0.0001", "0.00001", "1e-05", "1e-5", "1e+15", "1e15", "1e+14", "100000000000000",
         "1000000000000000", "123456789012345", "1234567890123456", "1.23456789012345e+20",
         "1.234567890123456e+20", "1e+100", "1e+05", "1e+005", "-2.5e-07", "1.5e+0", "5e-324",
+        "1e-307", "1e-308", "2e-308", "9e+307", "1e+308", "2e+308", "1e-400", "1e+400",
         "2.2250738585072014e-308", "0.000123456789012345", "0.0001234567890123456", "1.",
         "-", "", "9.99999999999999e+307",
     };
