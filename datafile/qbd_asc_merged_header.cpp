@@ -29,10 +29,16 @@ void fill_pending_row(qbd_sensor_value_collection& row, qbd_asc_header& hdr, boo
         has_data = row.read_asc(hdr._ins);
 }
 
-// Copies every slot of `from`, whole, into `to` from slot `first` on.
-void copy_slots(const qbd_sensor_value_collection& from, qbd_sensor_value_collection& to, int first)
+// Copies every slot of a side's row, whole, into the output row from slot
+// `first` on, or marks those slots invalid when the row is not used.
+void merge_side(const qbd_sensor_value_collection& from, bool used, qbd_sensor_value_collection& to,
+                int first)
 {
-    std::copy(from.begin(), from.begin() + from.sensors_per_cycle, to.begin() + first);
+    const auto side = to.begin() + first;
+    if (used)
+        std::copy(from.begin(), from.begin() + from.sensors_per_cycle, side);
+    else
+        std::for_each(side, side + from.sensors_per_cycle, [](qbd_sensor_value& value) { value.reset(); });
 }
 
 }  // namespace
@@ -91,15 +97,12 @@ bool qbd_asc_merged_header::read_and_merge_asc()
     if (!pick_input_line_to_use(use_glider_data, use_science_data))
         return false;
 
-    _merged_data_ptr->reset();
-    if (use_glider_data) {
-        copy_slots(_glider_data, *_merged_data_ptr, 0);
+    merge_side(_glider_data, use_glider_data, *_merged_data_ptr, 0);
+    merge_side(_science_data, use_science_data, *_merged_data_ptr, _glider_data.sensors_per_cycle);
+    if (use_glider_data)
         _glider_has_data = false;
-    }
-    if (use_science_data) {
-        copy_slots(_science_data, *_merged_data_ptr, _glider_data.sensors_per_cycle);
+    if (use_science_data)
         _science_has_data = false;
-    }
 
     sensor_copy_if_missing(science_time, glider_time);
     try {
