@@ -1,73 +1,137 @@
 #include "kel_string.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace kel_string {
 
 namespace {
 
-bool is_space(char c)
+bool is_digit(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
-const char* skip_space(const char* p)
+// The value of the eight characters at p when all are digits, found for
+// all eight at once in one word.
+bool eight_digits(const char* p, std::uint32_t& value)
 {
-    while (is_space(*p))
-        ++p;
-    return p;
-}
-
-const char* skip_digits(const char* p)
-{
-    while (*p >= '0' && *p <= '9')
-        ++p;
-    return p;
-}
-
-// The end of a plain decimal number at p (optional sign, digits with an
-// optional point, optional exponent with digits), or nullptr when p does not
-// start with one.  Hexadecimal, infinity and not-a-number forms are not plain.
-const char* plain_decimal_end(const char* p)
-{
-    if (*p == '+' || *p == '-')
-        ++p;
-    const char* const mantissa = p;
-    p = skip_digits(p);
-    bool has_digits = p != mantissa;
-    if (*p == '.') {
-        const char* const fraction = p + 1;
-        p = skip_digits(fraction);
-        has_digits = has_digits || p != fraction;
-    }
-    if (!has_digits)
-        return nullptr;
-    if (*p == 'e' || *p == 'E') {
-        const char* exponent = p + 1;
-        if (*exponent == '+' || *exponent == '-')
-            ++exponent;
-        p = skip_digits(exponent);
-        if (p == exponent)
-            return nullptr;
-    }
-    return p;
-}
-
-// The scan below is slow; a text that is white space around one plain
-// decimal number converts to the same double with strtod, which is what the
-// scan uses for the digits it collects.  Any other text takes the scan.
-bool plain_decimal_to_double(const char* text, double& value)
-{
-    const char* const number = skip_space(text);
-    const char* const end = plain_decimal_end(number);
-    if (end == nullptr || *skip_space(end) != '\0')
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u) != 0)
         return false;
-    char* converted_end;
-    const double converted = std::strtod(number, &converted_end);
-    if (converted_end != end)
+    word -= 0x3030303030303030u;
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000FF000000FFu) * (100 + (1000000ULL << 32))) +
+            (((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ULL << 32)))) >> 32;
+    value = static_cast<std::uint32_t>(word);
+    return true;
+#else
+    (void)p;
+    (void)value;
+    return false;
+#endif
+}
+
+// Adds the digits from p on to mantissa and counts them; leading zeros of
+// a mantissa still zero are skipped first, counted in skipped.  A mantissa
+// of more than 19 digits wraps, but such a count is never used.
+void add_digits(const char*& p, const char* last, std::uint64_t& mantissa, int& significant,
+                int& skipped)
+{
+    const char* const first = p;
+    if (mantissa == 0)
+        while (p != last && *p == '0')
+            ++p;
+    skipped = static_cast<int>(p - first);
+    const char* const digits = p;
+    for (std::uint32_t eight; last - p >= 8 && eight_digits(p, eight); p += 8)
+        mantissa = mantissa * 100000000 + eight;
+    for (; p != last && is_digit(*p); ++p)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    significant += static_cast<int>(p - digits);
+}
+
+// A decimal text of at most 15 significant digits and a small exponent:
+// the mantissa and the power of ten are exact doubles, so one product or
+// quotient rounds, correctly, to the double nearest the text.  False for
+// any other text.
+bool short_decimal_to_double(const char* first, const char* last, double& value)
+{
+    static const double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int most_exact_power = 22;
+    const char* p = first;
+    const bool negative = p != last && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    int whole_zeros = 0;
+    add_digits(p, last, mantissa, significant, whole_zeros);
+    const int whole_digits = whole_zeros + significant;
+    int fraction_digits = 0;
+    if (p != last && *p == '.') {
+        const int whole_significant = significant;
+        int fraction_zeros = 0;
+        add_digits(++p, last, mantissa, significant, fraction_zeros);
+        fraction_digits = fraction_zeros + significant - whole_significant;
+    }
+    const int most_significant = 15;
+    if (whole_digits + fraction_digits == 0 || significant > most_significant)
+        return false;
+    int exponent = 0;
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative_exponent = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+'))
+            ++p;
+        const char* const exponent_digits = p;
+        for (; p != last && is_digit(*p) && p - exponent_digits < 4; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (p == exponent_digits)
+            return false;
+        if (negative_exponent)
+            exponent = -exponent;
+    }
+    if (p != last)
+        return false;
+    exponent -= fraction_digits;
+    double magnitude = static_cast<double>(mantissa);
+    if (mantissa != 0 && exponent > 0) {
+        if (exponent > most_exact_power)
+            return false;
+        magnitude *= powers_of_ten[exponent];
+    } else if (mantissa != 0 && exponent < 0) {
+        if (-exponent > most_exact_power)
+            return false;
+        magnitude /= powers_of_ten[-exponent];
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// A number that std::from_chars takes whole converts to the double the scan
+// gives: both round correctly.  Only plain decimal forms are taken, so that
+// not-a-number texts keep the scan's bits; a leading '+', white space, a
+// hexadecimal form, a result out of range and anything after the number
+// are left to the scan.
+bool plain_decimal_to_double(const char* first, const char* last, double& value)
+{
+    const char* const mantissa = first != last && *first == '-' ? first + 1 : first;
+    if (mantissa == last || !(std::isdigit(static_cast<unsigned char>(*mantissa)) || *mantissa == '.'))
+        return false;
+    if (short_decimal_to_double(first, last, value))
+        return true;
+    double converted;
+    const std::from_chars_result result = std::from_chars(first, last, converted);
+    if (result.ec != std::errc() || result.ptr != last)
         return false;
     value = converted;
     return true;
@@ -84,8 +148,18 @@ std::string& to_lower(std::string& s)
 
 bool to_double(const std::string& s, double& value)
 {
-    if (plain_decimal_to_double(s.c_str(), value))
-        return false;
+    const char* const first = s.data();
+    return plain_decimal_to_double(first, first + s.size(), value) ? false : scan_to_double(s, value);
+}
+
+bool to_double(const char* first, const char* last, double& value)
+{
+    return plain_decimal_to_double(first, last, value) ? false
+                                                       : scan_to_double(std::string(first, last), value);
+}
+
+bool scan_to_double(const std::string& s, double& value)
+{
     char trailing;
     if (std::sscanf(s.c_str(), " %lf %c", &value, &trailing) == 1)
         return false;

@@ -16,6 +16,12 @@ std::string& to_lower(std::string& s);
 // failure (no number, or anything but white space after it) sets value to
 // positive infinity and returns true.
 bool to_double(const std::string& s, double& value);
+// The same for the text from first to last.
+bool to_double(const char* first, const char* last, double& value);
+
+// The same conversion done by the system library's formatted scan alone,
+// which defines it: to_double gives exactly its results, faster.
+bool scan_to_double(const std::string& s, double& value);
 
 }  // namespace kel_string
 

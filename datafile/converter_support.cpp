@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 namespace quendle_binary_data {
 
@@ -147,9 +148,12 @@ void check_input_not_failed(const std::istream& ins)
 
 void copy_remaining_input(std::istream& ins, std::ostream& outs)
 {
-    char block[65536];
-    while (outs && (ins.read(block, sizeof block) || ins.gcount() > 0))
-        outs.write(block, ins.gcount());
+    // Large blocks: the copy costs little more than the system's reads and
+    // writes of them.  A failed write ends the copy.
+    std::vector<char> block(1 << 20);
+    while (outs && (ins.read(block.data(), static_cast<std::streamsize>(block.size())) ||
+                    ins.gcount() > 0))
+        outs.write(block.data(), ins.gcount());
 }
 
 void write_script_opening(std::ostream& mf, const qbd_asc_header& hdr,

@@ -14,20 +14,32 @@ const char* const science_marker = "sci_";
 const char* const glider_dup_prefix = "gld_dup_";
 const char* const science_dup_prefix = "sci_dup_";
 
-// Reads the next row of one side unless a row of that side is still pending.
-// A side without columns has no rows: reading a row of no values consumes
-// nothing, so text after its header would otherwise yield rows forever.
+// The clock columns' names, made once rather than for every row.
+const std::string clock_names[] = {"m_present_time", "sci_m_present_time",
+                                   "m_present_secs_into_mission",
+                                   "sci_m_present_secs_into_mission"};
+
+// Reads the next row of one side unless a row of that side is still pending
+// or its input is exhausted: a stream that has ended or failed yields no
+// more rows, so it is not read again.  A side without columns has no rows:
+// reading a row of no values consumes nothing, so text after its header
+// would otherwise yield rows forever.
 void fill_pending_row(qbd_sensor_value_collection& row, qbd_asc_header& hdr, bool& has_data)
 {
-    if (!has_data && row.sensors_per_cycle > 0)
+    if (!has_data && row.sensors_per_cycle > 0 && hdr._ins.good())
         has_data = row.read_asc(hdr._ins);
 }
 
-// Copies every slot of `from`, whole, into `to` from slot `first` on.
-void copy_slots(const qbd_sensor_value_collection& from, qbd_sensor_value_collection& to, int first)
+// Copies every slot of a side's row, whole, into the output row from slot
+// `first` on, or marks those slots invalid when the row is not used.
+void merge_side(const qbd_sensor_value_collection& from, bool used, qbd_sensor_value_collection& to,
+                int first)
 {
-    for (int i = 0; i < from.sensors_per_cycle; ++i)
-        to[first + i] = from[i];
+    const auto side = to.begin() + first;
+    if (used)
+        std::copy(from.begin(), from.begin() + from.sensors_per_cycle, side);
+    else
+        std::for_each(side, side + from.sensors_per_cycle, [](qbd_sensor_value& value) { value.reset(); });
 }
 
 }  // namespace
@@ -47,6 +59,8 @@ qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header
     sensor_list.insert(sensor_list.end(), _science_header.sensor_list.begin(), _science_header.sensor_list.end());
     _merged_data_ptr = std::make_unique<qbd_sensor_value_collection>(*this);
     handle_duplicated_sensors();
+    for (int i = 0; i < clock_count; ++i)
+        _clock_columns[i] = _merged_data_ptr->column_of(sensor_list, clock_names[i]);
 }
 
 void qbd_asc_merged_header::merge_segment_filenames()
@@ -84,19 +98,16 @@ bool qbd_asc_merged_header::read_and_merge_asc()
     if (!pick_input_line_to_use(use_glider_data, use_science_data))
         return false;
 
-    _merged_data_ptr->reset();
-    if (use_glider_data) {
-        copy_slots(_glider_data, *_merged_data_ptr, 0);
+    merge_side(_glider_data, use_glider_data, *_merged_data_ptr, 0);
+    merge_side(_science_data, use_science_data, *_merged_data_ptr, _glider_data.sensors_per_cycle);
+    if (use_glider_data)
         _glider_has_data = false;
-    }
-    if (use_science_data) {
-        copy_slots(_science_data, *_merged_data_ptr, _glider_data.sensors_per_cycle);
+    if (use_science_data)
         _science_has_data = false;
-    }
 
-    sensor_copy_if_missing("sci_m_present_time", "m_present_time");
+    sensor_copy_if_missing(science_time, glider_time);
     try {
-        sensor_copy_if_missing("sci_m_present_secs_into_mission", "m_present_secs_into_mission");
+        sensor_copy_if_missing(science_secs, glider_secs);
     } catch (const qbd_error&) {
         // This clock pair is optional: files without it merge as they are.
     }
@@ -112,24 +123,35 @@ bool qbd_asc_merged_header::pick_input_line_to_use(bool& use_glider_data, bool& 
 
     // Times as read, whatever their validity; a time that is not a number
     // compares neither less nor greater, so both rows go into one.
-    const double glider_time = _glider_data.lookup_as_double(_glider_header.sensor_list, "m_present_time");
-    const double science_time = _science_data.lookup_as_double(_science_header.sensor_list, "sci_m_present_time");
-    if (glider_time < science_time)
+    const double glider_t =
+        _glider_data.lookup_as_double(_glider_header.sensor_list, clock_names[glider_time]);
+    const double science_t =
+        _science_data.lookup_as_double(_science_header.sensor_list, clock_names[science_time]);
+    if (glider_t < science_t)
         use_science_data = false;
-    else if (science_time < glider_time)
+    else if (science_t < glider_t)
         use_glider_data = false;
     return true;
 }
 
-void qbd_asc_merged_header::sensor_copy_if_missing(const char* sci_sensorname, const char* gld_sensorname)
+void qbd_asc_merged_header::sensor_copy_if_missing(clock sci_sensor, clock gld_sensor)
 {
     if (!_merged_data_ptr)
         throw qbd_error("qbd_asc_merged_header::sensor_copy_if_missing() software error: "
                         "_merged_data_ptr is NULL");
-    qbd_sensor_value& glider_value = _merged_data_ptr->lookup(sensor_list, gld_sensorname);
+    qbd_sensor_value& glider_value = clock_slot(gld_sensor);
     if (glider_value.is_valid())
         return;
-    glider_value = _merged_data_ptr->lookup(sensor_list, sci_sensorname);
+    glider_value = clock_slot(sci_sensor);
+}
+
+// The output slot of a clock name, by the column found once; for a name the
+// merged header lacks, lookup reports the error that a search reports.
+qbd_sensor_value& qbd_asc_merged_header::clock_slot(clock sensor)
+{
+    const int column = _clock_columns[sensor];
+    return column >= 0 ? (*_merged_data_ptr)[column]
+                       : _merged_data_ptr->lookup(sensor_list, clock_names[sensor]);
 }
 
 void qbd_asc_merged_header::write_asc(std::ostream& outs) const

@@ -36,7 +36,11 @@ private:
     void merge_segment_filenames();
     void handle_duplicated_sensors();
     bool pick_input_line_to_use(bool& use_glider_data, bool& use_science_data) const;
-    void sensor_copy_if_missing(const char* sci_sensorname, const char* gld_sensorname);
+    // The clock columns: the vehicle's and the science file's time, and
+    // their seconds into the mission.
+    enum clock { glider_time, science_time, glider_secs, science_secs, clock_count };
+    void sensor_copy_if_missing(clock sci_sensor, clock gld_sensor);
+    qbd_sensor_value& clock_slot(clock sensor);
 
     qbd_asc_header _glider_header;
     qbd_asc_header _science_header;
@@ -45,6 +49,9 @@ private:
     qbd_sensor_value_collection _science_data;
     bool _science_has_data;
     std::unique_ptr<qbd_sensor_value_collection> _merged_data_ptr;
+    // Output columns of the clock names, found once; -1 for a name the
+    // merged header lacks.
+    int _clock_columns[clock_count];
 };
 
 }  // namespace quendle_binary_data

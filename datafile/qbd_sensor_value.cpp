@@ -2,6 +2,7 @@
 
 #include "kel_string.h"
 #include "qbd_error.h"
+#include "qbd_token_reader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -47,7 +48,9 @@ template <typename T>
 
 }  // namespace
 
-qbd_sensor_value::qbd_sensor_value() : __is_valid(false), _data_type(has_not_been_set)
+qbd_sensor_value::qbd_sensor_value()
+    : __is_valid(false), _data_type(has_not_been_set), _text_length(0), _number_pending(false),
+      _text()
 {
     _data.dvalue = 0;
 }
@@ -75,31 +78,75 @@ double qbd_sensor_value::get_double() const
     return qbd_errors_only([&] {
         if (!is_double())
             throw qbd_error("qbd_sensor_value::get_double() Value is NOT double");
-        return _data.dvalue;
+        return stored_double();
     });
 }
 
+namespace {
+
+bool is_missing_token(const char* first, std::size_t length, const char* missing)
+{
+    return length == 3 && std::memcmp(first, missing, 3) == 0;
+}
+
+}  // namespace
+
 double qbd_sensor_value::read_asc_double(const std::string& str)
 {
-    const double invalid = std::numeric_limits<double>::infinity();
+    return read_asc_double(str.data(), str.data() + str.size());
+}
+
+double qbd_sensor_value::read_asc_double(const char* first, const char* last)
+{
+    store_asc_token(first, last);
+    return is_valid() ? stored_double() : std::numeric_limits<double>::infinity();
+}
+
+void qbd_sensor_value::store_asc_token(const char* first, const char* last)
+{
     reset();
-    if (str == invalid_sensor_str())
-        return invalid;
+    const std::size_t length = static_cast<std::size_t>(last - first);
+    if (is_missing_token(first, length, invalid_sensor_str()))
+        return;
+    if (is_general_text(first, last, double_precision)) {
+        _text_length = static_cast<std::uint8_t>(length);
+        std::memcpy(_text, first, length);
+        _number_pending = true;
+        _data_type = isa_double;
+        validate();
+        return;
+    }
+    _text_length = 0;
+    _number_pending = false;
     // On failure the conversion leaves positive infinity in dvalue.
-    if (kel_string::to_double(str, _data.dvalue))
-        return invalid;
-    validate(isa_double);
-    return _data.dvalue;
+    if (!kel_string::to_double(first, last, _data.dvalue))
+        validate(isa_double);
+}
+
+// A kept text always converts, to the number the scan gives for it.
+double qbd_sensor_value::stored_double() const
+{
+    if (!_number_pending)
+        return _data.dvalue;
+    double number;
+    kel_string::to_double(_text, _text + _text_length, number);
+    return number;
+}
+
+// Makes the number of a kept text, before the slot's type can change.
+void qbd_sensor_value::make_pending_number()
+{
+    if (_number_pending) {
+        _data.dvalue = stored_double();
+        _number_pending = false;
+    }
 }
 
 double qbd_sensor_value::read_asc_double(std::istream& ins)
 {
-    // One buffer for every token read, so that reading rows allocates nothing
-    // once it has grown to the longest token.  The library is single-threaded.
-    static std::string token;
-    token.clear();
-    ins >> token;
-    return read_asc_double(token);
+    qbd_token_reader tokens;
+    const std::string_view token = tokens.read(ins, std::use_facet<std::ctype<char>>(ins.getloc()));
+    return read_asc_double(token.data(), token.data() + token.size());
 }
 
 bool qbd_sensor_value::read_sensor_value(std::istream& ins, const qbd_sensor_info& info,
@@ -107,6 +154,8 @@ bool qbd_sensor_value::read_sensor_value(std::istream& ins, const qbd_sensor_inf
 {
     return qbd_errors_only([&] {
         reset();
+        _text_length = 0;
+        _number_pending = false;
         switch (info.orig_bytes_of_storage) {
         case 1:
             _data.ivalue = read_binary_int(ins, 1);

@@ -1,6 +1,7 @@
 #ifndef QBD_SENSOR_VALUE_H
 #define QBD_SENSOR_VALUE_H
 
+#include "qbd_number_text.h"
 #include "qbd_sensor_info.h"
 #include "qbd_support.h"
 #include "qbd_swab.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace quendle_binary_data {
 
@@ -29,6 +31,14 @@ class qbd_sensor_value : private qbd_support {
         float fvalue;
         double dvalue;
     } _data;
+    // The token the double was read from when it is exactly the text
+    // general_text makes of it at double_precision, so that it can be
+    // written as it stands; empty otherwise.  Every store of a number sets
+    // or clears it.  While _number_pending, the number has not been made
+    // from this text yet: dvalue does not hold it.
+    std::uint8_t _text_length;
+    bool _number_pending;
+    char _text[max_general_text_length];
 
 public:
     qbd_sensor_value();
@@ -41,11 +51,15 @@ public:
     float get_float() const;
     bool is_double() const { return _data_type == isa_double; }
     double get_double() const;
+    // The double's text as read, when it is the text the row writer makes
+    // of it; empty when it has to be made.
+    std::string_view double_text() const { return std::string_view(_text, _text_length); }
 
     // Clears the flag only.
     void reset() { __is_valid = false; }
     void validate(qbd_sensor_value_type svt)
     {
+        make_pending_number();
         _data_type = svt;
         validate();
     }
@@ -61,10 +75,18 @@ public:
     // anything else must be exactly one number.  Returns the number, or
     // positive infinity when the value is invalid.
     double read_asc_double(const std::string& str);
+    // The same for the token from first to last.
+    double read_asc_double(const char* first, const char* last);
+    // Stores the token's value as read_asc_double does, but leaves the
+    // number of a token that is already its own text to be made when it is
+    // asked for.
+    void store_asc_token(const char* first, const char* last);
     // The same for the next token of ins (white space skipped).
     double read_asc_double(std::istream& ins);
 
 private:
+    double stored_double() const;
+    void make_pending_number();
     // Most significant byte first; a byte past the end of input reads as
     // 0xFF and leaves the stream at its end.  Widths 1 and 2, signed.
     int read_binary_int(std::istream& ins, int bytes_to_read);

@@ -2,11 +2,13 @@
 
 #include "qbd_error.h"
 #include "qbd_header.h"
+#include "qbd_number_text.h"
 #include "qbd_sensor_cycle_state.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -15,7 +17,6 @@ namespace quendle_binary_data {
 namespace {
 
 const char* const white_space = " \t\n\v\f\r";
-const int double_precision = 15;
 
 }  // namespace
 
@@ -88,9 +89,35 @@ void qbd_sensor_value_collection::check_cycle_layout(const qbd_header& hdr) cons
 
 bool qbd_sensor_value_collection::read_asc(std::istream& ins)
 {
+    return read_asc_columns(ins, nullptr);
+}
+
+bool qbd_sensor_value_collection::read_asc(std::istream& ins, const std::vector<bool>& columns_used)
+{
+    return read_asc_columns(ins, &columns_used);
+}
+
+// Every column is converted when columns_used is null.
+bool qbd_sensor_value_collection::read_asc_columns(std::istream& ins,
+                                                   const std::vector<bool>* columns_used)
+{
     return qbd_errors_only([&] {
-        for (int i = 0; i < sensors_per_cycle; ++i)
-            (*this)[i].read_asc_double(ins);
+        // Extraction flushes a tied stream before it reads; nothing is
+        // written between the tokens of a row, so once per row does.
+        if (ins.good() && ins.tie() != nullptr)
+            ins.tie()->flush();
+        const std::ctype<char>& classes = std::use_facet<std::ctype<char>>(ins.getloc());
+        std::size_t column = 0;
+        _token_reader.read_tokens(ins, classes, sensors_per_cycle,
+                                  [&](const char* first, const char* last) {
+                                      qbd_sensor_value& slot = (*this)[column];
+                                      if (columns_used == nullptr ||
+                                          (column < columns_used->size() && (*columns_used)[column]))
+                                          slot.store_asc_token(first, last);
+                                      else
+                                          slot.reset();
+                                      ++column;
+                                  });
         return !(ins.eof() || ins.fail());
     });
 }
@@ -114,50 +141,113 @@ bool qbd_sensor_value_collection::read_asc(std::string& str)
     });
 }
 
+namespace {
+
+// True when the stream writes ints and floating values as to_chars and
+// printf's "%.*g" with its precision would: default notation, base and
+// flags, no padding, the C locale.
+bool writes_numbers_as_general(const std::ostream& outs)
+{
+    const std::ios_base::fmtflags ignored = std::ios_base::skipws | std::ios_base::boolalpha;
+    return (outs.flags() & ~ignored) == std::ios_base::dec && outs.width() == 0 &&
+           outs.precision() >= 0 && outs.precision() <= max_general_precision &&
+           outs.getloc() == std::locale::classic();
+}
+
+// Writes a row's text in blocks: one write per block instead of a
+// formatted insertion per value.
+class row_text {
+public:
+    explicit row_text(std::ostream& outs) : _outs(outs) {}
+    row_text(const row_text&) = delete;
+    row_text& operator=(const row_text&) = delete;
+    // Room for one value and its separator.
+    char* room()
+    {
+        if (sizeof _block - _used < general_text_size + 1)
+            write_out();
+        return _block + _used;
+    }
+    void advance_to(char* end) { _used = static_cast<std::size_t>(end - _block); }
+    void write_out()
+    {
+        _outs.write(_block, static_cast<std::streamsize>(_used));
+        _used = 0;
+    }
+
+private:
+    std::ostream& _outs;
+    char _block[8192];
+    std::size_t _used = 0;
+};
+
+}  // namespace
+
 void qbd_sensor_value_collection::write_asc(const qbd_asc_header& ahdr, std::ostream& outs) const
+{
+    if (writes_numbers_as_general(outs))
+        write_values_as_text(ahdr, outs);
+    else
+        write_values_through_stream(ahdr, outs);
+    outs << std::endl;
+}
+
+// The text of the values is made here; what is made is written out before
+// the error of a valid slot without a type leaves, as the stream writer does.
+void qbd_sensor_value_collection::write_values_as_text(const qbd_asc_header& ahdr,
+                                                       std::ostream& outs) const
+{
+    const int float_precision = static_cast<int>(outs.precision());
+    // A missing value and a double read from its own "%.15g" text are both
+    // a copy of a text: one copy of a fixed size, which room() leaves space
+    // for, serves both without a branch to mispredict between them.
+    char missing[max_general_text_length] = {};
+    std::memcpy(missing, invalid_sensor_str(), 3);
+    row_text text(outs);
+    for (int i = 0; i < sensors_per_cycle; ++i) {
+        const qbd_sensor_value& value = (*this)[i];
+        const std::string_view kept = value.double_text();
+        const bool valid = value.is_valid();
+        char* out = text.room();
+        if (!valid || (value.is_double() && !kept.empty())) {
+            std::memcpy(out, valid ? kept.data() : missing, max_general_text_length);
+            out += valid ? kept.size() : 3;
+        } else if (value.is_double()) {
+            out = general_text(value.get_double(), double_precision, out);
+        } else if (value.is_int()) {
+            out = std::to_chars(out, out + general_text_size, value.get_int()).ptr;
+        } else if (value.is_float()) {
+            out = general_text(value.get_float(), float_precision, out);
+        } else {
+            text.write_out();
+            throw qbd_error("qbd_sensor_value_collection::write_asc() software error");
+        }
+        *out++ = ahdr.fill_char();
+        text.advance_to(out);
+    }
+    text.write_out();
+}
+
+void qbd_sensor_value_collection::write_values_through_stream(const qbd_asc_header& ahdr,
+                                                              std::ostream& outs) const
 {
     for (int i = 0; i < sensors_per_cycle; ++i) {
         write_value((*this)[i], outs);
         outs << ahdr.fill_char();
     }
-    outs << std::endl;
 }
 
 namespace {
 
-// True when the stream writes a floating value as printf's "%.*g" with its
-// precision would: default notation and flags, no padding, the C locale.
-bool formats_as_general(const std::ostream& outs)
-{
-    const std::ios_base::fmtflags changed_form = std::ios_base::floatfield |
-                                                 std::ios_base::showpoint |
-                                                 std::ios_base::showpos | std::ios_base::uppercase;
-    return (outs.flags() & changed_form) == 0 && outs.width() == 0 && outs.precision() >= 0 &&
-           outs.getloc() == std::locale::classic();
-}
-
 // A not-a-number value is written "nan" whatever its sign bit, which the
-// stream would otherwise show as "-nan".  The stream's own formatting is
-// slow, so where it amounts to "%.*g" the number is formatted here; a float
-// goes through double as the stream does.
+// stream would otherwise show as "-nan".
 template <typename Floating>
 void write_floating(Floating number, std::ostream& outs)
 {
-    if (std::isnan(number)) {
+    if (std::isnan(number))
         outs << "nan";
-        return;
-    }
-    if (formats_as_general(outs)) {
-        char text[64];
-        const std::to_chars_result result =
-            std::to_chars(text, text + sizeof text, static_cast<double>(number),
-                          std::chars_format::general, static_cast<int>(outs.precision()));
-        if (result.ec == std::errc()) {
-            outs.write(text, result.ptr - text);
-            return;
-        }
-    }
-    outs << number;
+    else
+        outs << number;
 }
 
 }  // namespace
@@ -191,7 +281,7 @@ int qbd_sensor_value_collection::column_of(const std::vector<qbd_sensor_info>& s
 }
 
 double qbd_sensor_value_collection::lookup_as_double(
-    const std::vector<qbd_sensor_info>& sensor_list, std::string sensor_name) const
+    const std::vector<qbd_sensor_info>& sensor_list, const std::string& sensor_name) const
 {
     return qbd_errors_only([&]() -> double {
         const int i = column_of(sensor_list, sensor_name);
@@ -210,7 +300,7 @@ double qbd_sensor_value_collection::lookup_as_double(
 }
 
 qbd_sensor_value& qbd_sensor_value_collection::lookup(
-    const std::vector<qbd_sensor_info>& sensor_list, std::string sensor_name)
+    const std::vector<qbd_sensor_info>& sensor_list, const std::string& sensor_name)
 {
     return qbd_errors_only([&]() -> qbd_sensor_value& {
         const int i = column_of(sensor_list, sensor_name);
@@ -221,7 +311,7 @@ qbd_sensor_value& qbd_sensor_value_collection::lookup(
 }
 
 bool qbd_sensor_value_collection::is_valid(const std::vector<qbd_sensor_info>& sensor_list,
-                                           std::string sensor_name) const
+                                           const std::string& sensor_name) const
 {
     return qbd_errors_only([&] {
         const int i = column_of(sensor_list, sensor_name);

@@ -5,6 +5,7 @@
 #include "qbd_sensor_info.h"
 #include "qbd_sensor_value.h"
 #include "qbd_support.h"
+#include "qbd_token_reader.h"
 
 #include <istream>
 #include <ostream>
@@ -38,6 +39,10 @@ public:
     // True while the stream has neither reached its end nor failed: the row
     // during which the input ends is not to be used.
     bool read_asc(std::istream& ins);
+    // The same for a caller that uses only the columns whose mask entry is
+    // true: the other tokens are read but not converted, and their slots
+    // are left invalid.
+    bool read_asc(std::istream& ins, const std::vector<bool>& columns_used);
     // Reads one row from the front of str and removes what it read.  True
     // when at least one value of the row is invalid.
     bool read_asc(std::string& str);
@@ -47,21 +52,27 @@ public:
 
     // The named column's number, whether valid or not.
     double lookup_as_double(const std::vector<qbd_sensor_info>& sensor_list,
-                            std::string sensor_name) const;
+                            const std::string& sensor_name) const;
     qbd_sensor_value& lookup(const std::vector<qbd_sensor_info>& sensor_list,
-                             std::string sensor_name);
+                             const std::string& sensor_name);
     // Copies the slots whose mask entry is true into filtered_data_collection.
     void filter_data(qbd_sensor_value_collection& filtered_data_collection,
                      const std::vector<bool>& pass_through_mask) const;
     bool is_valid(const std::vector<qbd_sensor_info>& sensor_list,
-                  std::string sensor_name) const;
+                  const std::string& sensor_name) const;
+    // The first column of that name among the row's columns, or -1: the
+    // slot the lookups find, for a caller that finds it once.
+    int column_of(const std::vector<qbd_sensor_info>& sensor_list,
+                  const std::string& sensor_name) const;
 
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
-    // The first column of that name, or -1.
-    int column_of(const std::vector<qbd_sensor_info>& sensor_list,
-                  const std::string& sensor_name) const;
+    bool read_asc_columns(std::istream& ins, const std::vector<bool>* columns_used);
+    void write_values_through_stream(const qbd_asc_header& ahdr, std::ostream& outs) const;
+    void write_values_as_text(const qbd_asc_header& ahdr, std::ostream& outs) const;
     void write_value(const qbd_sensor_value& value, std::ostream& outs) const;
+
+    qbd_token_reader _token_reader;
 };
 
 }  // namespace quendle_binary_data

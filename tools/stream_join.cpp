@@ -103,6 +103,10 @@ int join_named_files(const program_arguments& args)
 int main(int argc, char* argv[])
 {
     const program_arguments args = start_program(argc, argv, "stream_join");
+    // Only the standard streams are used, never C stdio: unsynchronised, each
+    // merged row goes out in one write instead of one C library call per
+    // piece of text.
+    std::ios_base::sync_with_stdio(false);
     const std::string error_msg_leadin("ERROR prog: stream_join: ");
     // An error reported by the handler ends the run with status 1.
     int status = 1;

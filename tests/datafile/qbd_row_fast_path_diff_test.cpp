@@ -1,0 +1,428 @@
+// The row path scans tokens in the stream buffer, converts them with the
+// fast road of to_double, lays numbers out from their shortest digits and
+// copies tokens through that are already their own text.  Each is compared
+// here with the reference it replaces: extraction of strings, the formatted
+// scan, printf's "%.*g" and the stream's own formatting.
+
+#include "datafile_test_helpers.h"
+#include "kel_string.h"
+#include "qbd_asc_header.h"
+#include "qbd_number_text.h"
+#include "qbd_sensor_value_collection.h"
+#include "qbd_token_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace quendle_binary_data;
+
+namespace {
+
+std::uint64_t bits_of(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+double double_of(std::uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// printf's "%.*g", with every not-a-number written "nan".
+std::string printf_general(double number, int precision)
+{
+    if (std::isnan(number))
+        return "nan";
+    char text[512];
+    std::snprintf(text, sizeof text, "%.*g", precision, number);
+    return text;
+}
+
+std::string general_text_of(double number, int precision)
+{
+    char text[general_text_size];
+    return std::string(text, general_text(number, precision, text));
+}
+
+const double awkward_numbers[] = {
+    0.0, -0.0, 1, -1, 0.1, 0.5, 1e15, 1e14, 999999999999999, 1e16, 123456789012345, 1e-4,
+    1e-5, 0.0001234, 0.00001234, 1234567890.123456, 1234567.0, 3.14159265358979,
+    0.30000000000000004, 9007199254740993.0, 1.7976931348623157e308, 2.2250738585072014e-308,
+    2.2250738585072009e-308, 4.9406564584124654e-324, 1e-320, 5e-310, 100, 1e100, 1.5e-300,
+    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+    0.000099999999999999991, 9.9999999999999995e14, 9.9999999999999995e-5, 99999.5, 0.15,
+};
+
+TEST(GeneralText, AgreesWithPrintfOnAwkwardNumbers)
+{
+    for (double number : awkward_numbers)
+        for (int precision = 0; precision <= max_general_precision; ++precision)
+            ASSERT_EQ(general_text_of(number, precision), printf_general(number, precision))
+                << "precision " << precision << " of " << printf_general(number, 17);
+}
+
+// Random bit patterns cover every exponent; values of a few decimal digits
+// are the ones whose shortest digits are short.
+double random_number(std::mt19937_64& rng)
+{
+    switch (rng() % 3) {
+    case 0:
+        return double_of(rng());
+    case 1: {
+        const double scale = std::pow(10.0, static_cast<int>(rng() % 40) - 20);
+        return static_cast<double>(static_cast<std::int64_t>(rng() % 2000001) - 1000000) /
+               std::pow(10.0, static_cast<int>(rng() % 8)) * scale;
+    }
+    default:
+        return static_cast<float>(double_of(rng()));
+    }
+}
+
+TEST(GeneralText, AgreesWithPrintfOnRandomNumbers)
+{
+    std::mt19937_64 rng(20261221);
+    for (int i = 0; i < 200000; ++i) {
+        const double number = random_number(rng);
+        ASSERT_EQ(general_text_of(number, double_precision), printf_general(number, 15))
+            << printf_general(number, 17);
+        const int precision = static_cast<int>(rng() % (max_general_precision + 1));
+        ASSERT_EQ(general_text_of(number, precision), printf_general(number, precision))
+            << "precision " << precision << " of " << printf_general(number, 17);
+    }
+}
+
+// A token may be copied through only when it reads as a normal number and
+// "%.15g" of that number gives it back.
+void expect_copy_is_exact(const std::string& token)
+{
+    if (!is_general_text(token.data(), token.data() + token.size(), double_precision))
+        return;
+    double number;
+    const std::from_chars_result read = std::from_chars(token.data(), token.data() + token.size(), number);
+    ASSERT_TRUE(read.ec == std::errc() && read.ptr == token.data() + token.size()) << token;
+    ASSERT_TRUE(std::isnormal(number)) << token;
+    ASSERT_EQ(printf_general(number, 15), token);
+}
+
+TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
+{
+    const char* const tokens[] = {
+        "0", "-0", "0.0", "00", "1", "-1", "10", "100", "1.5", "1.50", "01.5", ".5", "0.5",
+        "0.0001", "0.00001", "1e-05", "1e-5", "1e+15", "1e15", "1e+14", "100000000000000",
+        "1000000000000000", "123456789012345", "1234567890123456", "1.23456789012345e+20",
+        "1.234567890123456e+20", "1e+100", "1e+05", "1e+005", "-2.5e-07", "1.5e+0", "5e-324",
+        "1e-307", "1e-308", "2e-308", "9e+307", "1e+308", "2e+308", "1e-400", "1e+400",
+        "2.2250738585072014e-308", "0.000123456789012345", "0.0001234567890123456", "1.",
+        "-", "", "9.99999999999999e+307",
+    };
+    for (const char* token : tokens)
+        expect_copy_is_exact(token);
+    std::mt19937_64 rng(20261221);
+    for (int i = 0; i < 200000; ++i) {
+        const int precision = 1 + static_cast<int>(rng() % 17);
+        expect_copy_is_exact(printf_general(random_number(rng), precision));
+    }
+}
+
+// A stream buffer over a text that hands it out in get areas of random
+// sizes, so that tokens are cut at every place; with chunk 0 it has no get
+// area at all and hands out one character at a time.
+class chunked_buffer : public std::streambuf {
+public:
+    chunked_buffer(std::string text, unsigned seed, int largest_chunk)
+        : _text(std::move(text)), _rng(seed), _largest_chunk(largest_chunk)
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (_largest_chunk == 0)
+            return _next < _text.size() ? traits_type::to_int_type(_text[_next]) : traits_type::eof();
+        if (gptr() != egptr())
+            return traits_type::to_int_type(*gptr());
+        if (gptr() != nullptr)
+            _next = static_cast<std::size_t>(gptr() - _text.data());
+        if (_next >= _text.size())
+            return traits_type::eof();
+        const std::size_t chunk = 1 + _rng() % _largest_chunk;
+        char* const begin = &_text[_next];
+        setg(begin, begin, begin + std::min(chunk, _text.size() - _next));
+        return traits_type::to_int_type(*gptr());
+    }
+    int_type uflow() override
+    {
+        if (_largest_chunk != 0)
+            return std::streambuf::uflow();
+        return _next < _text.size() ? traits_type::to_int_type(_text[_next++]) : traits_type::eof();
+    }
+
+private:
+    std::string _text;
+    std::size_t _next = 0;
+    std::mt19937 _rng;
+    int _largest_chunk;
+};
+
+// The value a slot must hold after a token, as the reference defines it.
+struct slot_state {
+    bool valid;
+    bool is_double;
+    std::uint64_t bits;
+    bool operator==(const slot_state& o) const
+    {
+        return valid == o.valid && is_double == o.is_double && (!is_double || bits == o.bits);
+    }
+};
+
+slot_state state_of(const qbd_sensor_value& value)
+{
+    return {value.is_valid(), value.is_double(), value.is_double() ? bits_of(value.get_double()) : 0};
+}
+
+// The reference row: tokens by extraction of strings, "NaN" missing, every
+// other token converted by the formatted scan; the line as "%.15g".
+struct reference_row {
+    std::vector<slot_state> slots;
+    bool read(std::istream& ins)
+    {
+        for (slot_state& slot : slots) {
+            std::string token;
+            ins >> token;
+            slot.valid = false;
+            if (token == "NaN")
+                continue;
+            double number;
+            if (kel_string::scan_to_double(token, number)) {
+                slot.bits = bits_of(std::numeric_limits<double>::infinity());
+                continue;
+            }
+            slot = {true, true, bits_of(number)};
+        }
+        return !(ins.eof() || ins.fail());
+    }
+    std::string line() const
+    {
+        std::string text;
+        for (const slot_state& slot : slots)
+            text += (slot.valid ? printf_general(double_of(slot.bits), 15) : "NaN") + " ";
+        return text + "\n";
+    }
+};
+
+std::string header_text(int columns)
+{
+    std::string names, units, widths;
+    for (int i = 0; i < columns; ++i) {
+        names += "c" + std::to_string(i) + " ";
+        units += "u ";
+        widths += "8 ";
+    }
+    return "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\nencoding_ver: 2\n"
+           "num_ascii_tags: 12\nall_sensors: 1\nfilename: f\nthe8x3_filename: f\n"
+           "filename_extension: sbd\nfilename_label: f\nmission_name: m\nfileopen_time: t\n"
+           "sensors_per_cycle: " + std::to_string(columns) + "\nnum_label_lines: 3\n" + names +
+           "\n" + units + "\n" + widths + "\n";
+}
+
+const char* const awkward_tokens[] = {
+    "NaN", "nan", "NAN", "-NaN", "NaNa", "NaN.", "inf", "-inf", "Infinity", "0x1.8p3", "0x",
+    "+5", "-0", "0", "00012", "1.500", "12.5x", "1,5", "1e", "1e400", "-1e400", "1e-400",
+    "4.9e-324", "5e-324", "2.2250738585072011e-308", "123456789012345", "1234567890123456",
+    "12345678901234567", "0.30000000000000004", "3.14159265358979", "1e+15", "1e15", "1e-05",
+    "0.0001", "100", "-2.5e-07", ".5", "5.", "\xff\xfe", "N", "Na", "NaNNaN", "\x01\x1f" "5",
+    "1234567\x0e" "89", "\xa0" "1", "-1.5\x08",
+};
+
+// White space of all six kinds, mostly single blanks and line feeds.
+std::string random_space(std::mt19937_64& rng)
+{
+    static const char spaces[] = " \t\n\v\f\r";
+    std::string text(1, rng() % 4 == 0 ? spaces[rng() % 6] : " \n"[rng() % 2]);
+    if (rng() % 8 == 0)
+        text += spaces[rng() % 6];
+    return text;
+}
+
+std::string random_token(std::mt19937_64& rng)
+{
+    switch (rng() % 6) {
+    case 0:
+    case 1:
+        return "NaN";
+    case 2:
+        return awkward_tokens[rng() % (sizeof awkward_tokens / sizeof *awkward_tokens)];
+    default:
+        return printf_general(random_number(rng), 1 + static_cast<int>(rng() % 17));
+    }
+}
+
+std::string random_rows_text(std::mt19937_64& rng, int tokens)
+{
+    std::string text = rng() % 2 == 0 ? "" : random_space(rng);
+    for (int i = 0; i < tokens; ++i)
+        text += random_token(rng) + (i + 1 < tokens || rng() % 3 != 0 ? random_space(rng) : "");
+    return text;
+}
+
+std::string rest_of(std::istream& ins)
+{
+    ins.clear();
+    return std::string(std::istreambuf_iterator<char>(ins), std::istreambuf_iterator<char>());
+}
+
+// Reads the same rows through the row and through the reference, from a
+// buffer cutting the text at random places, and compares every slot, every
+// result, the stream's state, the written lines and what is left unread.
+void expect_rows_as_reference(const std::string& rows, int columns, unsigned seed, int chunk,
+                              int rows_to_read)
+{
+    std::istringstream header(header_text(columns));
+    const qbd_asc_header hdr(header);
+    qbd_sensor_value_collection row(hdr);
+    reference_row reference{std::vector<slot_state>(columns, slot_state{false, false, 0})};
+    chunked_buffer buffer(rows, seed, chunk);
+    std::istream fast_in(&buffer);
+    std::istringstream reference_in(rows);
+    for (int r = 0; r < rows_to_read; ++r) {
+        const bool fast_more = row.read_asc(fast_in);
+        const bool reference_more = reference.read(reference_in);
+        ASSERT_EQ(fast_more, reference_more) << "row " << r << " of: " << rows;
+        ASSERT_EQ(fast_in.rdstate(), reference_in.rdstate()) << "row " << r << " of: " << rows;
+        for (int i = 0; i < columns; ++i)
+            ASSERT_TRUE(state_of(row[i]) == reference.slots[i])
+                << "row " << r << " slot " << i << " of: " << rows;
+        std::ostringstream fast_line;
+        row.write_asc(hdr, fast_line);
+        ASSERT_EQ(fast_line.str(), reference.line()) << "row " << r << " of: " << rows;
+        if (!fast_more)
+            break;
+    }
+    ASSERT_EQ(rest_of(fast_in), rest_of(reference_in)) << "of: " << rows;
+}
+
+TEST(RowFastPath, ReadsAndWritesAsTheReferenceOnAwkwardTokens)
+{
+    std::string all;
+    for (const char* token : awkward_tokens)
+        all += std::string(token) + " ";
+    const int count = sizeof awkward_tokens / sizeof *awkward_tokens;
+    for (int chunk : {0, 1, 2, 3, 5, 4096})
+        for (unsigned seed = 0; seed < 8; ++seed) {
+            expect_rows_as_reference(all, count, seed, chunk, 2);
+            expect_rows_as_reference(all, 7, seed, chunk, count);
+            // No final white space: the last row is cut by the end of input.
+            expect_rows_as_reference(all.substr(0, all.size() - 1), count, seed, chunk, 2);
+        }
+}
+
+TEST(RowFastPath, ReadsAndWritesAsTheReferenceOnRandomRows)
+{
+    std::mt19937_64 rng(20261221);
+    for (int i = 0; i < 4000; ++i) {
+        const int columns = 1 + static_cast<int>(rng() % 12);
+        const int tokens = static_cast<int>(rng() % (4 * columns + 2));
+        const std::string rows = random_rows_text(rng, tokens);
+        const int chunk = static_cast<int>(rng() % 4) == 0 ? 0 : 1 + static_cast<int>(rng() % 40);
+        expect_rows_as_reference(rows, columns, static_cast<unsigned>(rng()), chunk,
+                                 1 + static_cast<int>(rng() % 6));
+    }
+}
+
+// A row read converting only some columns holds in them what a row read
+// whole holds, leaves the others invalid and reads the stream alike.
+TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
+{
+    std::mt19937_64 rng(20261221);
+    for (int i = 0; i < 2000; ++i) {
+        const int columns = 1 + static_cast<int>(rng() % 10);
+        const std::string rows = random_rows_text(rng, static_cast<int>(rng() % (3 * columns + 2)));
+        std::vector<bool> used(columns);
+        for (int c = 0; c < columns; ++c)
+            used[c] = rng() % 2 == 0;
+        std::istringstream header(header_text(columns));
+        const qbd_asc_header hdr(header);
+        qbd_sensor_value_collection whole(hdr);
+        qbd_sensor_value_collection chosen(hdr);
+        std::istringstream whole_in(rows);
+        std::istringstream chosen_in(rows);
+        for (bool more = true; more;) {
+            more = whole.read_asc(whole_in);
+            ASSERT_EQ(chosen.read_asc(chosen_in, used), more) << rows;
+            ASSERT_EQ(chosen_in.rdstate(), whole_in.rdstate()) << rows;
+            for (int c = 0; c < columns; ++c) {
+                if (used[c])
+                    ASSERT_TRUE(state_of(chosen[c]) == state_of(whole[c])) << rows;
+                else
+                    ASSERT_FALSE(chosen[c].is_valid()) << rows;
+            }
+        }
+    }
+}
+
+// The writer's own text against the stream's formatting of the same row:
+// a stream set to flush after every insertion takes the stream road.
+TEST(RowFastPath, WritesAsTheStreamFormats)
+{
+    std::mt19937_64 rng(20261221);
+    const int columns = 50;
+    std::istringstream header(header_text(columns));
+    const qbd_asc_header hdr(header);
+    qbd_sensor_value_collection row(hdr);
+    for (int i = 0; i < 2000; ++i) {
+        std::istringstream in(random_rows_text(rng, columns) + "\n");
+        row.read_asc(in);
+        std::ostringstream fast;
+        std::ostringstream stream;
+        stream << std::unitbuf;
+        row.write_asc(hdr, fast);
+        row.write_asc(hdr, stream);
+        ASSERT_EQ(fast.str(), stream.str());
+    }
+}
+
+// A token longer than the longest kept word converts to no number, however
+// it is cut, and the reading goes on after it.
+TEST(RowFastPath, TooLongATokenIsNoNumber)
+{
+    const std::string long_digits(kel_string::max_word_length + 1, '1');
+    const std::string exact_digits(kel_string::max_word_length, '0');
+    for (int chunk : {0, 7, 70000}) {
+        chunked_buffer buffer(long_digits + " 5 " + exact_digits + " NaN \n", 1, chunk);
+        std::istream in(&buffer);
+        std::istringstream header(header_text(4));
+        const qbd_asc_header hdr(header);
+        qbd_sensor_value_collection row(hdr);
+        ASSERT_TRUE(row.read_asc(in));
+        EXPECT_FALSE(row[0].is_valid());
+        EXPECT_EQ(row.lookup_as_double(hdr.sensor_list, "c1"), 5);
+        EXPECT_TRUE(row[2].is_valid());
+        EXPECT_EQ(row.lookup_as_double(hdr.sensor_list, "c2"), 0);
+        std::ostringstream out;
+        row.write_asc(hdr, out);
+        EXPECT_EQ(out.str(), "NaN 5 0 NaN \n");
+        row[0].read_asc_double(std::string("7"));
+        std::istringstream again(long_digits + " ");
+        row[0].read_asc_double(again);
+        EXPECT_FALSE(row[0].is_valid());
+        EXPECT_EQ(row.lookup_as_double(hdr.sensor_list, "c0"), std::numeric_limits<double>::infinity());
+    }
+}
+
+}  // namespace
