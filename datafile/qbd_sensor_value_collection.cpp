@@ -1,5 +1,6 @@
 #include "qbd_sensor_value_collection.h"
 
+#include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_header.h"
 #include "qbd_number_text.h"

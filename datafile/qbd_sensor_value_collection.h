@@ -1,7 +1,6 @@
 #ifndef QBD_SENSOR_VALUE_COLLECTION_H
 #define QBD_SENSOR_VALUE_COLLECTION_H
 
-#include "qbd_asc_header.h"
 #include "qbd_sensor_info.h"
 #include "qbd_sensor_value.h"
 #include "qbd_support.h"
@@ -14,6 +13,7 @@
 
 namespace quendle_binary_data {
 
+class qbd_asc_header;
 class qbd_header;
 
 // One row of a data file: slot i holds the value of column i of the header
