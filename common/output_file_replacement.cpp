@@ -11,7 +11,8 @@
 
 namespace {
 
-const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP};
+// SIGXFSZ ends a run whose file grows past the size limit of the process.
+const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
 
 sigset_t termination_signal_set()
 {
@@ -22,23 +23,20 @@ sigset_t termination_signal_set()
     return set;
 }
 
-// Holds off the termination signals while a temporary file and the list of
-// pending files change together, so that the handler never sees one without
-// the other.
-class termination_signals_held {
-public:
-    termination_signals_held()
-    {
-        const sigset_t set = termination_signal_set();
-        sigprocmask(SIG_BLOCK, &set, &_previous);
-    }
-    termination_signals_held(const termination_signals_held&) = delete;
-    termination_signals_held& operator=(const termination_signals_held&) = delete;
-    ~termination_signals_held() { sigprocmask(SIG_SETMASK, &_previous, nullptr); }
+}  // namespace
 
-private:
-    sigset_t _previous;
-};
+output_file_replacement::signals_held::signals_held()
+{
+    const sigset_t set = termination_signal_set();
+    sigprocmask(SIG_BLOCK, &set, &_previous);
+}
+
+output_file_replacement::signals_held::~signals_held()
+{
+    sigprocmask(SIG_SETMASK, &_previous, nullptr);
+}
+
+namespace {
 
 void handle_termination_signals(void (*handler)(int))
 {
@@ -54,7 +52,9 @@ void handle_termination_signals(void (*handler)(int))
     action.sa_flags = SA_RESETHAND;
     for (int signal_number : termination_signals) {
         struct sigaction previous;
-        if (sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+        // A signal the program ignores or handles itself stays as it is.
+        if (sigaction(signal_number, nullptr, &previous) == 0 &&
+            (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL)
             sigaction(signal_number, &action, nullptr);
     }
 }
@@ -69,7 +69,7 @@ output_file_replacement::~output_file_replacement()
 {
     if (_temp_name.empty())
         return;
-    const termination_signals_held held;
+    const signals_held held;
     std::remove(_temp_name.c_str());
     remove_from_pending();
 }
@@ -90,7 +90,7 @@ bool output_file_replacement::open(std::ofstream& file)
     {
         // The name is complete before the file exists, so the handler can
         // remove it at any moment after.
-        const termination_signals_held held;
+        const signals_held held;
         std::string temp_name = _name + ".XXXXXX";
         const int fd = ::mkstemp(&temp_name[0]);
         if (fd < 0)
@@ -105,7 +105,7 @@ bool output_file_replacement::open(std::ofstream& file)
 
 bool output_file_replacement::commit()
 {
-    const termination_signals_held held;
+    const signals_held held;
     if (::chmod(_temp_name.c_str(), permissions_of_target()) != 0 ||
         ::rename(_temp_name.c_str(), _name.c_str()) != 0)
         return false;

@@ -1,6 +1,7 @@
 #ifndef OUTPUT_FILE_REPLACEMENT_H
 #define OUTPUT_FILE_REPLACEMENT_H
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <fstream>
@@ -9,10 +10,24 @@
 // An output file in the current directory that is written under a temporary
 // name beside it and put in its place only once complete: a run that fails
 // leaves an existing file as it was, and no temporary file.  A run ended by
-// SIGTERM, SIGINT or SIGHUP removes its temporary files first and then ends
-// by that signal as it would have (a signal the caller ignores stays ignored).
+// SIGTERM, SIGINT, SIGHUP or SIGXFSZ removes its temporary files first and
+// then ends by that signal as it would have (a signal the program ignores or
+// handles itself is left as it is).
 class output_file_replacement {
 public:
+    // While one exists, those signals wait: several commits made under one
+    // take effect together or, when a signal ends the run first, not at all.
+    class signals_held {
+    public:
+        signals_held();
+        signals_held(const signals_held&) = delete;
+        signals_held& operator=(const signals_held&) = delete;
+        ~signals_held();
+
+    private:
+        sigset_t _previous;
+    };
+
     // name has no directory part.
     explicit output_file_replacement(std::string name);
     output_file_replacement(const output_file_replacement&) = delete;

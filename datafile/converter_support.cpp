@@ -92,8 +92,11 @@ void write_converter_files(const std::string& script_filename,
     }
     write_whole(write_data, dat_file, dat_filename);
 
-    put_in_place(script, script_filename);
-    put_in_place(dat, dat_filename);
+    {
+        const output_file_replacement::signals_held held;
+        put_in_place(script, script_filename);
+        put_in_place(dat, dat_filename);
+    }
     print_filename(script_filename);
 }
 

@@ -1,11 +1,13 @@
 #include "output_file_replacement.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +50,7 @@ protected:
                 found.push_back(name);
         }
         closedir(dir);
+        std::sort(found.begin(), found.end());
         return found;
     }
 
@@ -99,7 +102,7 @@ TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileI
 
 TEST_F(OutputFileReplacementTest, TerminationSignalsRemoveTheTemporaryFilesAndEndTheRun)
 {
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
         SCOPED_TRACE(signal_number);
         EXPECT_EXIT(
             {
@@ -116,17 +119,45 @@ TEST_F(OutputFileReplacementTest, TerminationSignalsRemoveTheTemporaryFilesAndEn
     }
 }
 
-TEST_F(OutputFileReplacementTest, AnIgnoredSignalStaysIgnored)
+// Set by the program's own handler.
+volatile std::sig_atomic_t own_handler_ran = 0;
+
+void own_handler(int) { own_handler_ran = 1; }
+
+TEST_F(OutputFileReplacementTest, ASignalTheProgramIgnoresOrHandlesStaysSo)
+{
+    for (void (*disposition)(int) : {SIG_IGN, own_handler}) {
+        EXPECT_EXIT(
+            {
+                std::signal(SIGHUP, disposition);
+                output_file_replacement replacement("out");
+                write_new(replacement);
+                std::raise(SIGHUP);
+                const bool handled_as_set = (disposition == SIG_IGN) != (own_handler_ran == 1);
+                std::_Exit(handled_as_set && replacement.commit() ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(content("out"), "new\n");
+    }
+}
+
+// Commits made while the signals are held are all done before a signal that
+// came meanwhile ends the run.
+TEST_F(OutputFileReplacementTest, CommitsUnderHeldSignalsTakeEffectTogether)
 {
     EXPECT_EXIT(
         {
-            std::signal(SIGHUP, SIG_IGN);
-            output_file_replacement replacement("out");
-            write_new(replacement);
-            std::raise(SIGHUP);
-            std::_Exit(replacement.commit() ? 0 : 1);
+            output_file_replacement first("out");
+            output_file_replacement second("other");
+            write_new(first);
+            write_new(second);
+            const output_file_replacement::signals_held held;
+            std::raise(SIGTERM);
+            first.commit();
+            second.commit();
         },
-        testing::ExitedWithCode(0), "");
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(names(), (std::vector<std::string>{"other", "out"}));
     EXPECT_EQ(content("out"), "new\n");
 }
 
