@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -40,19 +41,19 @@ void write_whole(const std::function<void(std::ofstream&)>& write, std::ofstream
     write(file);
     file.close();
     if (file.fail())
-        throw output_write_error("Couldn't write filename: " + filename);
+        throw incomplete_output_error("Couldn't write filename: " + filename);
 }
 
 void put_in_place(output_file_replacement& replacement, const std::string& filename)
 {
     if (!replacement.commit())
-        throw output_write_error("Couldn't write filename: " + filename);
+        throw incomplete_output_error("Couldn't write filename: " + filename);
 }
 
 void print_filename(const std::string& filename)
 {
     if (!(std::cout << filename << std::endl))
-        throw output_write_error("Error writing standard output");
+        throw incomplete_output_error("Error writing standard output");
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ int run_converter(const std::string& error_msg_leadin, const std::function<void(
     run_reporting_errors(error_msg_leadin, [&] {
         try {
             work();
-        } catch (const output_write_error&) {
+        } catch (const incomplete_output_error&) {
             output_failed = true;
             throw;
         }
@@ -116,7 +117,10 @@ void convert_standard_input(
     const std::string base_filename = base_matlab_filename(hdr, suffix);
     write_converter_files(
         base_filename + script_extension, [&](std::ofstream& file) { write_script(hdr, file); },
-        base_filename + ".dat", [](std::ofstream& dat) { copy_remaining_input(std::cin, dat); });
+        base_filename + ".dat", [](std::ofstream& dat) {
+            copy_remaining_input(std::cin, dat);
+            check_standard_input_read();
+        });
 }
 
 std::string matlab_quoted(const std::string& text)
@@ -157,6 +161,12 @@ void copy_remaining_input(std::istream& ins, std::ostream& outs)
     while (outs && (ins.read(block.data(), static_cast<std::streamsize>(block.size())) ||
                     ins.gcount() > 0))
         outs.write(block.data(), ins.gcount());
+}
+
+void check_standard_input_read()
+{
+    if (std::ferror(stdin) || std::cin.bad())
+        throw incomplete_output_error("Error reading standard input");
 }
 
 void write_script_opening(std::ostream& mf, const qbd_asc_header& hdr,

@@ -14,15 +14,16 @@ namespace quendle_binary_data {
 
 class qbd_asc_header;
 
-// A failed write of an output file or of standard output.  Unlike every
+// An output file or standard output that could not be written whole: a
+// failed write, or a read error on the input being copied.  Unlike every
 // other error it ends a converter with status 1.
-class output_write_error : public qbd_error {
+class incomplete_output_error : public qbd_error {
 public:
-    explicit output_write_error(const std::string& message) : qbd_error(message.c_str()) {}
+    explicit incomplete_output_error(const std::string& message) : qbd_error(message.c_str()) {}
 };
 
 // Runs a converter's work inside its one error handler (run_reporting_errors).
-// Returns the exit status: 1 after an output_write_error, else 0.
+// Returns the exit status: 1 after an incomplete_output_error, else 0.
 int run_converter(const std::string& error_msg_leadin, const std::function<void()>& work);
 
 // Writes a converter's two files, the script or index with write_script and
@@ -32,7 +33,7 @@ int run_converter(const std::string& error_msg_leadin, const std::function<void(
 // they were.  A file that cannot be created throws qbd_error "Couldn't open
 // filename: " + its name (for the data file, after the complete script has
 // been put in place and its name printed); a file that cannot be written
-// whole throws output_write_error "Couldn't write filename: " + its name, and
+// whole throws incomplete_output_error "Couldn't write filename: " + its name, and
 // a name that cannot be printed "Error writing standard output".
 void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ofstream&)>& write_script,
@@ -67,6 +68,10 @@ void check_input_not_failed(const std::istream& ins);
 // Copies everything that can still be read from ins to outs, in blocks,
 // until outs fails.  A stream that has ended or failed yields nothing.
 void copy_remaining_input(std::istream& ins, std::ostream& outs);
+
+// Throws incomplete_output_error "Error reading standard input" when a read
+// of standard input failed, which ends a copy as the end of the input would.
+void check_standard_input_read();
 
 // The opening lines of the converters' MATLAB scripts, from the comment
 // lines to the open time; global_name is the structure or variable that the

@@ -82,6 +82,7 @@ int main(int argc, char* argv[])
             base_filename + ".dat", [&](std::ofstream& dat) {
                 dat << buffer_copy;
                 copy_remaining_input(std::cin, dat);
+                check_standard_input_read();
             });
     });
 }
