@@ -7,6 +7,7 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
+#include "word_reader.h"
 
 #include <cmath>
 #include <fstream>
@@ -42,6 +43,30 @@ void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden, std
     });
 }
 
+// Far beyond the length of any real row, and the bound of what input
+// without a line feed can make the first line cost.
+const std::string::size_type max_first_line_length = 4 * 1024 * 1024;
+
+// The first data line with its line feed.  Input that ends before a line
+// feed has no data line; a longer line than max_first_line_length is refused.
+std::string read_first_data_line(std::istream& ins)
+{
+    std::string line;
+    char c;
+    while (ins.get(c)) {
+        line += c;
+        if (c == '\n')
+            return line;
+        if (line.size() > max_first_line_length) {
+            std::ostringstream emsg;
+            emsg << "Wrong value for the first data line, exp=at most " << max_first_line_length
+                 << " characters, got=" << cut_short(line);
+            throw qbd_error(emsg);
+        }
+    }
+    throw qbd_error("Input *.qba file has no data in it, you might try qbdcat -o");
+}
+
 int main(int argc, char* argv[])
 {
     start_program(argc, argv, "mfile_basic");
@@ -49,12 +74,8 @@ int main(int argc, char* argv[])
     return run_converter(error_msg_leadin, [] {
         qbd_asc_header hdr(std::cin);
 
-        // The first data line, kept whole for the data file; it must end in
-        // a line feed.
-        std::string buffer;
-        if (!std::getline(std::cin, buffer) || std::cin.eof())
-            throw qbd_error("Input *.qba file has no data in it, you might try qbdcat -o");
-        buffer += '\n';
+        // The first data line, kept whole for the data file.
+        std::string buffer = read_first_data_line(std::cin);
         const std::string buffer_copy = buffer;
 
         qbd_sensor_value_collection first_line_values(hdr);
