@@ -1,7 +1,6 @@
 #include "decoder_support.h"
 
 #include "argosdecode.h"
-#include "program_start.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +24,12 @@ void print_data_buffer(const unsigned char* buffer, int count)
 
 }  // namespace
 
-int acquire_message(int argc, char* argv[], unsigned char* buffer, int hex_bytes_wanted)
+int acquire_message(const program_arguments& args, unsigned char* buffer, int hex_bytes_wanted)
 {
     int count;
-    if (argc < 2 || std::strcmp(argv[1], "-hexbytes") == 0) {
+    if (args.count() < 1 || std::strcmp(args[0], "-hexbytes") == 0) {
         count = acquire_hex_bytes(buffer, hex_bytes_wanted);
-    } else if (std::strcmp(argv[1], "-hexoctant") == 0) {
+    } else if (std::strcmp(args[0], "-hexoctant") == 0) {
         count = acquire_hex_octants(buffer);
     } else {
         std::printf("Bad command line, try again\n");
@@ -42,10 +41,10 @@ int acquire_message(int argc, char* argv[], unsigned char* buffer, int hex_bytes
 
 void run_decoder(int argc, char* argv[], const decoder_steps& steps)
 {
-    start_program(argc, argv, steps.program_name);
+    const program_arguments args = start_program(argc, argv, steps.program_name);
     steps.print_banner();
     unsigned char message[hex_octant_bytes];
-    const int count = acquire_message(argc, argv, message, steps.message_bytes);
+    const int count = acquire_message(args, message, steps.message_bytes);
     // Eight octants bring 32 bytes, more than a 31-byte message needs; only
     // too few bytes are an error.
     if (count < steps.message_bytes) {

@@ -3,12 +3,14 @@
 
 // Steps the two message decoders share.
 
+#include "program_start.h"
+
 // Reads the message in the input mode named by the first argument (none or
 // "-hexbytes": hex_bytes_wanted two-digit tokens; "-hexoctant": eight
 // tokens of up to eight digits) and echoes the bytes read.  A bad command
 // line ends the program with status 1.  buffer needs room for
 // hex_octant_bytes.  Returns the number of bytes read.
-int acquire_message(int argc, char* argv[], unsigned char* buffer, int hex_bytes_wanted);
+int acquire_message(const program_arguments& args, unsigned char* buffer, int hex_bytes_wanted);
 
 // What sets one decoder apart from the other.
 struct decoder_steps {

@@ -236,7 +236,7 @@ std::string header_text(int columns)
     }
     return "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\nencoding_ver: 2\n"
            "num_ascii_tags: 12\nall_sensors: 1\nfilename: f\nthe8x3_filename: f\n"
-           "filename_extension: sbd\nfilename_label: f\nmission_name: m\nfileopen_time: t\n"
+           "filename_extension: qbd\nfilename_label: f\nmission_name: m\nfileopen_time: t\n"
            "sensors_per_cycle: " + std::to_string(columns) + "\nnum_label_lines: 3\n" + names +
            "\n" + units + "\n" + widths + "\n";
 }

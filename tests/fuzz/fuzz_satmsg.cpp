@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::strcpy(mode, r.mode);
         char* argv[] = {program, mode, nullptr};
         unsigned char message[hex_octant_bytes];
-        const int count = acquire_message(r.mode ? 2 : 1, argv, message, r.bytes_wanted);
+        const program_arguments args(r.mode ? 2 : 1, argv, program);
+        const int count = acquire_message(args, message, r.bytes_wanted);
         stdin = standard_input;
         std::fclose(input);
         if (count >= r.bytes_wanted)
