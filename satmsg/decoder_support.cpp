@@ -56,14 +56,13 @@ void run_decoder(int argc, char* argv[], const decoder_steps& steps)
     std::exit(0);
 }
 
-void print_check(const char* received_format, unsigned int received, unsigned int computed,
-                 const char* matches_line, const char* mismatch_format)
+void print_check(const check_lines& lines, unsigned int received, unsigned int computed)
 {
-    std::printf(received_format, received);
+    std::printf(lines.received_format, received);
     if (received == computed)
-        std::printf("%s", matches_line);
+        std::printf("%s", lines.matches_line);
     else
-        std::printf(mismatch_format, computed);
+        std::printf(lines.mismatch_format, computed);
 }
 
 int print_position(const unsigned char* field, const position_lines& lines)

@@ -28,11 +28,17 @@ struct decoder_steps {
 // were read, short_message_format and status 1.
 [[noreturn]] void run_decoder(int argc, char* argv[], const decoder_steps& steps);
 
-// Prints the check value a message carries with received_format, then
-// matches_line when it equals the computed one, else mismatch_format with
-// the computed value.
-void print_check(const char* received_format, unsigned int received, unsigned int computed,
-                 const char* matches_line, const char* mismatch_format);
+// How a message's check value is printed: a printf format taking the value
+// the message carries, the line when it matches the computed one, and a
+// printf format taking the computed value when it does not.
+struct check_lines {
+    const char* received_format;
+    const char* matches_line;
+    const char* mismatch_format;
+};
+
+// Prints the check value received and whether it equals the computed one.
+void print_check(const check_lines& lines, unsigned int received, unsigned int computed);
 
 // How one position field is printed: a printf format taking the first value,
 // the second value and the age, and the line for an absent position.

@@ -17,6 +17,8 @@ constexpr int message_bytes = 31;
 // Printed when the message is cut short: the bytes read and message_bytes.
 const char* const short_message_format = "ERROR, only read %d bytes! Expecting at least %d\n";
 constexpr int checked_bytes = 30;  // every byte before the checksum
+const check_lines checksum_lines = {"Checksum in msg      %u\n", "Checksum matches\n",
+                                    "checksum ERR on recvd  %u\n"};
 
 // Every 32-bit present time must have its own date.
 static_assert(std::numeric_limits<std::time_t>::max() >= 0xFFFFFFFFLL,
@@ -71,8 +73,7 @@ void print_message(const unsigned char* message)
     // The check value follows the fields it checks.
     unsigned char received;
     argos_decode_as_uchar(field, &received);
-    print_check("Checksum in msg      %u\n", received, compute_8bit_checksum(message, checked_bytes),
-                "Checksum matches\n", "checksum ERR on recvd  %u\n");
+    print_check(checksum_lines, received, compute_8bit_checksum(message, checked_bytes));
 }
 
 }  // namespace

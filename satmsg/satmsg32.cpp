@@ -14,6 +14,8 @@ constexpr int message_bytes = 32;
 // Printed when the message is cut short: the bytes read and message_bytes.
 const char* const short_message_format = "ERROR, only read %d bytes! Expecting %d\n";
 constexpr int checked_bytes = 30;  // every byte before the CRC
+const check_lines crc_lines = {"CRC in msg            %u\n", "CRC matches\n",
+                               "CRC ERR on recvd  %u\n"};
 
 const position_lines positions[] = {
     {"Curr Position         %4.2f  %4.2f  %0.0f secs old\n", "Curr Position         <none>\n"},
@@ -66,8 +68,7 @@ void print_message(const unsigned char* message)
     // The check value follows the fields it checks.
     unsigned int received;
     argos_decode_unsigned(field, &received);
-    print_check("CRC in msg            %u\n", received, compute_crc_16(message, checked_bytes),
-                "CRC matches\n", "CRC ERR on recvd  %u\n");
+    print_check(crc_lines, received, compute_crc_16(message, checked_bytes));
 }
 
 }  // namespace
