@@ -130,6 +130,11 @@ TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
         "1e-307", "1e-308", "2e-308", "9e+307", "1e+308", "2e+308", "1e-400", "1e+400",
         "2.2250738585072014e-308", "0.000123456789012345", "0.0001234567890123456", "1.",
         "-", "", "9.99999999999999e+307",
+        // Digit runs that end at, just before and just after eight
+        // characters, and the characters next to the digits.
+        "12345678", "123456789", "1234567.8", "12345678.9", "-1234567.12345678",
+        "0.12345678901234", "0.1234567", "12345678/", "1234567:", "1/", "1:", "1.2/", "1.23456789:",
+        "12345678\xfa", "1234567\xff", "1.5e+1/", "1.5e+0:",
     };
     for (const char* token : tokens)
         expect_copy_is_exact(token);
