@@ -402,6 +402,39 @@ TEST(RowFastPath, WritesAsTheStreamFormats)
     }
 }
 
+// Runs of missing values of every length near the size the writer copies
+// them in, and runs longer than its block, at every place in the block.
+TEST(RowFastPath, WritesRunsOfMissingValuesAsTheStreamFormats)
+{
+    std::mt19937_64 rng(20261221);
+    const int columns = 3000;
+    std::istringstream header(header_text(columns));
+    const qbd_asc_header hdr(header);
+    qbd_sensor_value_collection row(hdr);
+    const int run_lengths[] = {0, 1, 2, 15, 16, 17, 31, 32, 33, 47, 48, 49, 2100, columns};
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        for (int tokens = 0; tokens < columns;) {
+            const int run = rng() % 4 == 0 ? static_cast<int>(rng() % 200)
+                                           : run_lengths[rng() % std::size(run_lengths)];
+            for (int k = 0; k < run && tokens < columns; ++k, ++tokens)
+                text += "NaN ";
+            if (tokens < columns) {
+                text += printf_general(random_number(rng), 1 + static_cast<int>(rng() % 17)) + " ";
+                ++tokens;
+            }
+        }
+        std::istringstream in(text + "\n");
+        row.read_asc(in);
+        std::ostringstream fast;
+        std::ostringstream stream;
+        stream << std::unitbuf;
+        row.write_asc(hdr, fast);
+        row.write_asc(hdr, stream);
+        ASSERT_EQ(fast.str(), stream.str());
+    }
+}
+
 // A token longer than the longest kept word converts to no number, however
 // it is cut, and the reading goes on after it.
 TEST(RowFastPath, TooLongATokenIsNoNumber)
