@@ -67,7 +67,7 @@ char* fixed_text(const shortest_digits& d, char* out)
 // digit when its high half is 3 and stays 3 with 6 added.  The lowest byte
 // flagged is the first that is no digit; the carries of the addition reach
 // only the bytes above it, which are not looked at.
-const char* skip_digits(const char* p, const char* last)
+inline const char* skip_digits(const char* p, const char* last)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0u;
