@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace quendle_binary_data {
@@ -62,8 +63,25 @@ char* fixed_text(const shortest_digits& d, char* out)
     return out;
 }
 
-const char* skip_digits(const char* p, const char* last)
+// Eight characters are tested at a time while eight are left: a byte is a
+// digit when its high half is 3 and stays 3 with 6 added.  The lowest byte
+// flagged is the first that is no digit; the carries of the addition reach
+// only the bytes above it, which are not looked at.
+inline const char* skip_digits(const char* p, const char* last)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0u;
+    const std::uint64_t digit_high = 0x3030303030303030u;
+    const std::uint64_t sixes = 0x0606060606060606u;
+    for (; last - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t not_digit =
+            ((word & high_halves) ^ digit_high) | (((word + sixes) & high_halves) ^ digit_high);
+        if (not_digit != 0)
+            return p + __builtin_ctzll(not_digit) / 8;
+    }
+#endif
     while (p != last && *p >= '0' && *p <= '9')
         ++p;
     return p;

@@ -162,10 +162,10 @@ public:
     explicit row_text(std::ostream& outs) : _outs(outs) {}
     row_text(const row_text&) = delete;
     row_text& operator=(const row_text&) = delete;
-    // Room for one value and its separator.
-    char* room()
+    // Room for size characters, by default one value and its separator.
+    char* room(std::size_t size = general_text_size + 1)
     {
-        if (sizeof _block - _used < general_text_size + 1)
+        if (sizeof _block - _used < size)
             write_out();
         return _block + _used;
     }
@@ -181,6 +181,42 @@ private:
     char _block[8192];
     std::size_t _used = 0;
 };
+
+// The text of a run of missing values, each "NaN" and the separator.  A
+// merged row holds a long run, the side it does not use: a run is written
+// in copies of a fixed size, each serving up to values_per_copy values.
+class missing_run_text {
+public:
+    missing_run_text(const char* missing, char separator)
+    {
+        for (int i = 0; i < values_per_copy; ++i) {
+            std::memcpy(_text + i * value_length, missing, value_length - 1);
+            _text[i * value_length + value_length - 1] = separator;
+        }
+    }
+
+    void write(int count, row_text& text) const
+    {
+        for (; count > 0; count -= values_per_copy) {
+            char* const out = text.room(sizeof _text);
+            std::memcpy(out, _text, sizeof _text);
+            text.advance_to(out + std::min(count, values_per_copy) * value_length);
+        }
+    }
+
+private:
+    static constexpr int values_per_copy = 16;
+    static constexpr int value_length = 4;
+    char _text[values_per_copy * value_length];
+};
+
+// The first column from column on whose value is valid, or the row's end.
+int first_valid_from(const qbd_sensor_value_collection& row, int column)
+{
+    while (column < row.sensors_per_cycle && !row[column].is_valid())
+        ++column;
+    return column;
+}
 
 }  // namespace
 
@@ -199,20 +235,22 @@ void qbd_sensor_value_collection::write_values_as_text(const qbd_asc_header& ahd
                                                        std::ostream& outs) const
 {
     const int float_precision = static_cast<int>(outs.precision());
-    // A missing value and a double read from its own "%.15g" text are both
-    // a copy of a text: one copy of a fixed size, which room() leaves space
-    // for, serves both without a branch to mispredict between them.
-    char missing[max_general_text_length] = {};
-    std::memcpy(missing, invalid_sensor_str(), 3);
+    const missing_run_text missing(invalid_sensor_str(), ahdr.fill_char());
     row_text text(outs);
-    for (int i = 0; i < sensors_per_cycle; ++i) {
-        const qbd_sensor_value& value = (*this)[i];
+    for (int i = 0; i < sensors_per_cycle;) {
+        if (!(*this)[i].is_valid()) {
+            const int run_end = first_valid_from(*this, i);
+            missing.write(run_end - i, text);
+            i = run_end;
+            continue;
+        }
+        const qbd_sensor_value& value = (*this)[i++];
         const std::string_view kept = value.double_text();
-        const bool valid = value.is_valid();
         char* out = text.room();
-        if (!valid || (value.is_double() && !kept.empty())) {
-            std::memcpy(out, valid ? kept.data() : missing, max_general_text_length);
-            out += valid ? kept.size() : 3;
+        if (value.is_double() && !kept.empty()) {
+            // One copy of a fixed size, which room() leaves space for.
+            std::memcpy(out, kept.data(), max_general_text_length);
+            out += kept.size();
         } else if (value.is_double()) {
             out = general_text(value.get_double(), double_precision, out);
         } else if (value.is_int()) {

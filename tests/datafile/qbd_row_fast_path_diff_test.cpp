@@ -130,6 +130,11 @@ TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
         "1e-307", "1e-308", "2e-308", "9e+307", "1e+308", "2e+308", "1e-400", "1e+400",
         "2.2250738585072014e-308", "0.000123456789012345", "0.0001234567890123456", "1.",
         "-", "", "9.99999999999999e+307",
+        // Digit runs that end at, just before and just after eight
+        // characters, and the characters next to the digits.
+        "12345678", "123456789", "1234567.8", "12345678.9", "-1234567.12345678",
+        "0.12345678901234", "0.1234567", "12345678/", "1234567:", "1/", "1:", "1.2/", "1.23456789:",
+        "12345678\xfa", "1234567\xff", "1.5e+1/", "1.5e+0:",
     };
     for (const char* token : tokens)
         expect_copy_is_exact(token);
@@ -387,6 +392,39 @@ TEST(RowFastPath, WritesAsTheStreamFormats)
     qbd_sensor_value_collection row(hdr);
     for (int i = 0; i < 2000; ++i) {
         std::istringstream in(random_rows_text(rng, columns) + "\n");
+        row.read_asc(in);
+        std::ostringstream fast;
+        std::ostringstream stream;
+        stream << std::unitbuf;
+        row.write_asc(hdr, fast);
+        row.write_asc(hdr, stream);
+        ASSERT_EQ(fast.str(), stream.str());
+    }
+}
+
+// Runs of missing values of every length near the size the writer copies
+// them in, and runs longer than its block, at every place in the block.
+TEST(RowFastPath, WritesRunsOfMissingValuesAsTheStreamFormats)
+{
+    std::mt19937_64 rng(20261221);
+    const int columns = 3000;
+    std::istringstream header(header_text(columns));
+    const qbd_asc_header hdr(header);
+    qbd_sensor_value_collection row(hdr);
+    const int run_lengths[] = {0, 1, 2, 15, 16, 17, 31, 32, 33, 47, 48, 49, 2100, columns};
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        for (int tokens = 0; tokens < columns;) {
+            const int run = rng() % 4 == 0 ? static_cast<int>(rng() % 200)
+                                           : run_lengths[rng() % std::size(run_lengths)];
+            for (int k = 0; k < run && tokens < columns; ++k, ++tokens)
+                text += "NaN ";
+            if (tokens < columns) {
+                text += printf_general(random_number(rng), 1 + static_cast<int>(rng() % 17)) + " ";
+                ++tokens;
+            }
+        }
+        std::istringstream in(text + "\n");
         row.read_asc(in);
         std::ostringstream fast;
         std::ostringstream stream;
