@@ -28,7 +28,8 @@ bool eight_digits(const char* p, std::uint32_t& value)
     word -= 0x3030303030303030u;
     word = (word * 10) + (word >> 8);
     word = (((word & 0x000000FF000000FFu) * (100 + (1000000ULL << 32))) +
-            (((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ULL << 32)))) >> 32;
+            (((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ULL << 32)))) >>
+           32;
     value = static_cast<std::uint32_t>(word);
     return true;
 #else
@@ -125,7 +126,8 @@ bool short_decimal_to_double(const char* first, const char* last, double& value)
 bool plain_decimal_to_double(const char* first, const char* last, double& value)
 {
     const char* const mantissa = first != last && *first == '-' ? first + 1 : first;
-    if (mantissa == last || !(std::isdigit(static_cast<unsigned char>(*mantissa)) || *mantissa == '.'))
+    if (mantissa == last ||
+        !(std::isdigit(static_cast<unsigned char>(*mantissa)) || *mantissa == '.'))
         return false;
     if (short_decimal_to_double(first, last, value))
         return true;
@@ -149,13 +151,15 @@ std::string& to_lower(std::string& s)
 bool to_double(const std::string& s, double& value)
 {
     const char* const first = s.data();
-    return plain_decimal_to_double(first, first + s.size(), value) ? false : scan_to_double(s, value);
+    return plain_decimal_to_double(first, first + s.size(), value) ? false
+                                                                   : scan_to_double(s, value);
 }
 
 bool to_double(const char* first, const char* last, double& value)
 {
-    return plain_decimal_to_double(first, last, value) ? false
-                                                       : scan_to_double(std::string(first, last), value);
+    return plain_decimal_to_double(first, last, value)
+               ? false
+               : scan_to_double(std::string(first, last), value);
 }
 
 bool scan_to_double(const std::string& s, double& value)

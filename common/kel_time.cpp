@@ -53,8 +53,8 @@ bool asctime_to_time_struct(const std::string& asctime_str, struct tm& tm)
 
 int month_str_to_month_num(std::string mon_str)
 {
-    static const char* const month_name_table[12] = {
-        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    static const char* const month_name_table[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                     "jul", "aug", "sep", "oct", "nov", "dec"};
     kel_string::to_lower(mon_str);
     for (int i = 0; i < 12; ++i)
         if (mon_str == month_name_table[i])

@@ -628,8 +628,7 @@ int Options::parse_longopt(OptIter& iter, const char*& optarg)
         note_list_value(decl);
         return result_letter(spec);
     }
-    if (!take_separate_value(iter, decl, optarg) && spec.isValRequired() &&
-        !(optctrls & silent)) {
+    if (!take_separate_value(iter, decl, optarg) && spec.isValRequired() && !(optctrls & silent)) {
         const char* longopt = spec.LongOpt();
         std::cerr << cmdname << ": argument required for " << dash();
         std::cerr.write(longopt, std::strcspn(longopt, " "));

@@ -6,8 +6,7 @@ program_arguments::program_arguments(int argc, char* argv[], const char* fallbac
     : _name(argc > 0 && argv[0] != nullptr ? argv[0] : fallback_name),
       _count(argc > 0 ? argc - 1 : 0),
       _words(argc > 0 ? argv + 1 : argv)
-{
-}
+{}
 
 program_arguments start_program(int argc, char* argv[], const char* fallback_name)
 {

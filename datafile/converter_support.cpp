@@ -117,7 +117,8 @@ void convert_standard_input(
     const std::string base_filename = base_matlab_filename(hdr, suffix);
     write_converter_files(
         base_filename + script_extension, [&](std::ofstream& file) { write_script(hdr, file); },
-        base_filename + ".dat", [](std::ofstream& dat) {
+        base_filename + ".dat",
+        [](std::ofstream& dat) {
             copy_remaining_input(std::cin, dat);
             check_standard_input_read();
         });
@@ -158,8 +159,8 @@ void copy_remaining_input(std::istream& ins, std::ostream& outs)
     // Large blocks: the copy costs little more than the system's reads and
     // writes of them.  A failed write ends the copy.
     std::vector<char> block(1 << 20);
-    while (outs && (ins.read(block.data(), static_cast<std::streamsize>(block.size())) ||
-                    ins.gcount() > 0))
+    while (outs &&
+           (ins.read(block.data(), static_cast<std::streamsize>(block.size())) || ins.gcount() > 0))
         outs.write(block.data(), ins.gcount());
 }
 

@@ -34,8 +34,8 @@ void InputVector::write_items(std::ostream& output) const
         output << word << std::endl;
 }
 
-std::vector<bool> InputVector::filter_mask(
-    const std::vector<quendle_binary_data::qbd_sensor_info>& sensor_list) const
+std::vector<bool>
+InputVector::filter_mask(const std::vector<quendle_binary_data::qbd_sensor_info>& sensor_list) const
 {
     std::vector<bool> mask;
     for (const quendle_binary_data::qbd_sensor_info& sensor : sensor_list)

@@ -20,8 +20,8 @@ struct InputVector : public std::vector<std::string> {
     // Writes every word on a line of its own.
     void write_items(std::ostream& output) const;
     // One flag per entry of sensor_list: whether its name is one of the words.
-    std::vector<bool> filter_mask(
-        const std::vector<quendle_binary_data::qbd_sensor_info>& sensor_list) const;
+    std::vector<bool>
+    filter_mask(const std::vector<quendle_binary_data::qbd_sensor_info>& sensor_list) const;
 };
 
 #endif

@@ -4,8 +4,8 @@
 #include "qbd_header.h"
 #include "word_reader.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -122,8 +122,8 @@ qbd_asc_header::qbd_asc_header(const qbd_header& hdr)
       filename(hdr.full_filename),
       the8x3_filename(hdr.the8x3_filename),
       filename_extension(hdr.filename_extension),
-      filename_label(hdr.full_filename + full_filename_field_separator() +
-                     hdr.filename_extension + "(" + hdr.the8x3_filename + ")"),
+      filename_label(hdr.full_filename + full_filename_field_separator() + hdr.filename_extension +
+                     "(" + hdr.the8x3_filename + ")"),
       mission_name(hdr.mission_name),
       fileopen_time(hdr.fileopen_time),
       segment_filenames{hdr.full_filename},
@@ -182,8 +182,8 @@ void qbd_asc_header::write_header(std::ostream& outs) const
     write_required(num_label_lines_key(), num_label_lines_value());
     if (required_lines != num_ascii_required_tags_value()) {
         std::ostringstream msg;
-        msg << "qbd_asc_header::write_header() software error: bad num_ascii_tags"
-            << expect_str() << num_ascii_required_tags_value() << got_str() << required_lines;
+        msg << "qbd_asc_header::write_header() software error: bad num_ascii_tags" << expect_str()
+            << num_ascii_required_tags_value() << got_str() << required_lines;
         throw qbd_error(msg);
     }
 
@@ -311,8 +311,8 @@ bool qbd_asc_header::merge_full_filename(const std::string& their_filename)
 // A name with fewer than four separators leaves the fields it lacks empty;
 // text from a fifth separator on belongs to no field.
 bool qbd_asc_header::split_full_filename(const std::string& filename, std::string& name,
-                                         std::string& yr, std::string& day,
-                                         std::string& mission, std::string& segment)
+                                         std::string& yr, std::string& day, std::string& mission,
+                                         std::string& segment)
 {
     std::string::size_type start = 0;
     for (std::string* field : {&name, &yr, &day, &mission, &segment}) {

@@ -36,12 +36,13 @@ std::vector<qbd_asc_header::emitted_key> qbd_asc_header::required_keys_to_emit()
         {strip_key_formating(mission_name_key()), mission_name, true},
         {strip_key_formating(fileopen_time_key()), fileopen_time, true},
         {strip_key_formating(sensors_per_cycle_key()), std::to_string(sensors_per_cycle), false},
-        {strip_key_formating(num_label_lines_key()), std::to_string(num_label_lines_value()), false},
+        {strip_key_formating(num_label_lines_key()), std::to_string(num_label_lines_value()),
+         false},
     };
 }
 
 void qbd_asc_header::segment_filenames_to_matlab_struct(std::ostream& matlab_stream,
-                                                       bool close_struct) const
+                                                        bool close_struct) const
 {
     if (segment_filenames.empty())
         return;
@@ -52,8 +53,8 @@ void qbd_asc_header::segment_filenames_to_matlab_struct(std::ostream& matlab_str
     // every row holds the same number of characters once MATLAB reads it.
     const char* separator = "'segment_filenames', ['";
     for (const std::string& name : segment_filenames) {
-        matlab_stream << separator << matlab_quoted(name)
-                      << std::string(width - name.size(), ' ') << "'";
+        matlab_stream << separator << matlab_quoted(name) << std::string(width - name.size(), ' ')
+                      << "'";
         separator = "; '";
     }
     matlab_stream << "]" << struct_ending(close_struct) << std::endl;
@@ -83,7 +84,7 @@ void qbd_asc_header::optional_keys_to_matlab_globals(std::ostream& matlab_stream
 }
 
 void qbd_asc_header::required_keys_to_matlab_struct(std::ostream& matlab_stream,
-                                                   bool close_struct) const
+                                                    bool close_struct) const
 {
     const std::vector<emitted_key> keys = required_keys_to_emit();
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -98,7 +99,7 @@ void qbd_asc_header::required_keys_to_matlab_struct(std::ostream& matlab_stream,
 }
 
 void qbd_asc_header::optional_keys_to_matlab_struct(std::ostream& matlab_stream,
-                                                   bool close_struct) const
+                                                    bool close_struct) const
 {
     if (optional_keys.empty())
         return;
@@ -107,8 +108,8 @@ void qbd_asc_header::optional_keys_to_matlab_struct(std::ostream& matlab_stream,
         if (!first)
             matlab_stream << " ,..." << std::endl;
         first = false;
-        matlab_stream << "'" << matlab_quoted(strip_key_formating(key_value.first))
-                      << "', '" << matlab_quoted(key_value.second) << "'";
+        matlab_stream << "'" << matlab_quoted(strip_key_formating(key_value.first)) << "', '"
+                      << matlab_quoted(key_value.second) << "'";
     }
     matlab_stream << struct_ending(close_struct) << std::endl;
 }
@@ -134,8 +135,8 @@ void qbd_asc_header::required_keys_to_matlab_exe(std::ostream& glider_stream) co
 void qbd_asc_header::optional_keys_to_matlab_exe(std::ostream& glider_stream) const
 {
     for (const auto& key_value : optional_keys)
-        glider_stream << strip_key_formating(key_value.first) << " = " << key_value.second
-                      << " ;" << std::endl;
+        glider_stream << strip_key_formating(key_value.first) << " = " << key_value.second << " ;"
+                      << std::endl;
 }
 
 }  // namespace quendle_binary_data

@@ -39,7 +39,8 @@ void merge_side(const qbd_sensor_value_collection& from, bool used, qbd_sensor_v
     if (used)
         std::copy(from.begin(), from.begin() + from.sensors_per_cycle, side);
     else
-        std::for_each(side, side + from.sensors_per_cycle, [](qbd_sensor_value& value) { value.reset(); });
+        std::for_each(side, side + from.sensors_per_cycle,
+                      [](qbd_sensor_value& value) { value.reset(); });
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header
 {
     merge_segment_filenames();
     sensors_per_cycle = _glider_header.sensors_per_cycle + _science_header.sensors_per_cycle;
-    sensor_list.insert(sensor_list.end(), _science_header.sensor_list.begin(), _science_header.sensor_list.end());
+    sensor_list.insert(sensor_list.end(), _science_header.sensor_list.begin(),
+                       _science_header.sensor_list.end());
     _merged_data_ptr = std::make_unique<qbd_sensor_value_collection>(*this);
     handle_duplicated_sensors();
     for (int i = 0; i < clock_count; ++i)
@@ -66,7 +68,8 @@ qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header
 void qbd_asc_merged_header::merge_segment_filenames()
 {
     for (const std::string& name : _science_header.segment_filenames) {
-        if (std::find(segment_filenames.begin(), segment_filenames.end(), name) == segment_filenames.end())
+        if (std::find(segment_filenames.begin(), segment_filenames.end(), name) ==
+            segment_filenames.end())
             merge_segment_filename(name);
     }
 }
@@ -79,7 +82,8 @@ void qbd_asc_merged_header::handle_duplicated_sensors()
         for (int g = 0; g < num_glider; ++g) {
             if (_glider_header.sensor_list[g].name != name)
                 continue;
-            if (name.compare(0, std::char_traits<char>::length(science_marker), science_marker) == 0)
+            if (name.compare(0, std::char_traits<char>::length(science_marker), science_marker) ==
+                0)
                 sensor_list[g].name = glider_dup_prefix + name;
             else
                 sensor_list[num_glider + s].name = science_dup_prefix + name;
@@ -114,7 +118,8 @@ bool qbd_asc_merged_header::read_and_merge_asc()
     return true;
 }
 
-bool qbd_asc_merged_header::pick_input_line_to_use(bool& use_glider_data, bool& use_science_data) const
+bool qbd_asc_merged_header::pick_input_line_to_use(bool& use_glider_data,
+                                                   bool& use_science_data) const
 {
     use_glider_data = _glider_has_data;
     use_science_data = _science_has_data;
@@ -157,7 +162,8 @@ qbd_sensor_value& qbd_asc_merged_header::clock_slot(clock sensor)
 void qbd_asc_merged_header::write_asc(std::ostream& outs) const
 {
     if (!_merged_data_ptr)
-        throw qbd_error("qbd_asc_merged_header::write_asc() software error: _merged_data_ptr is NULL");
+        throw qbd_error(
+            "qbd_asc_merged_header::write_asc() software error: _merged_data_ptr is NULL");
     _merged_data_ptr->write_asc(*this, outs);
 }
 

@@ -16,8 +16,8 @@ public:
               const char* err_msg_4 = nullptr, const char* err_msg_5 = nullptr,
               const char* err_msg_6 = nullptr, const char* err_msg_7 = nullptr)
     {
-        for (const char* piece : {err_msg_0, err_msg_1, err_msg_2, err_msg_3,
-                                  err_msg_4, err_msg_5, err_msg_6, err_msg_7})
+        for (const char* piece : {err_msg_0, err_msg_1, err_msg_2, err_msg_3, err_msg_4, err_msg_5,
+                                  err_msg_6, err_msg_7})
             if (piece)
                 _err_msg += piece;
     }
@@ -35,8 +35,8 @@ public:
                             const char* err_msg_8 = nullptr, const char* err_msg_9 = nullptr)
     {
         std::string prefix;
-        for (const char* piece : {err_msg_0, err_msg_1, err_msg_2, err_msg_3, err_msg_4,
-                                  err_msg_5, err_msg_6, err_msg_7, err_msg_8, err_msg_9})
+        for (const char* piece : {err_msg_0, err_msg_1, err_msg_2, err_msg_3, err_msg_4, err_msg_5,
+                                  err_msg_6, err_msg_7, err_msg_8, err_msg_9})
             if (piece)
                 prefix += piece;
         _err_msg.insert(0, prefix);

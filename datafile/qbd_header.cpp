@@ -21,7 +21,10 @@ namespace {
 const int expected_number_of_sensors = 300;
 const char default_cache_path[] = "./cache";
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 // A path that ends like this takes a file name right after it.
 bool ends_in_separator(const std::string& path)
@@ -44,11 +47,20 @@ std::string cache_file_name(std::uint32_t crc)
 bool add_to_cache = false;
 std::string cache_path = default_cache_path;
 
-void start_adding_to_cache() { add_to_cache = true; }
+void start_adding_to_cache()
+{
+    add_to_cache = true;
+}
 
-void stop_adding_to_cache() { add_to_cache = false; }
+void stop_adding_to_cache()
+{
+    add_to_cache = false;
+}
 
-bool get_adding_to_cache() { return add_to_cache; }
+bool get_adding_to_cache()
+{
+    return add_to_cache;
+}
 
 void init_cache_path()
 {
@@ -62,9 +74,15 @@ void init_cache_path()
     cache_path += "cache";
 }
 
-void set_cache_path(const std::string& s) { cache_path = s; }
+void set_cache_path(const std::string& s)
+{
+    cache_path = s;
+}
 
-std::string get_cache_path() { return cache_path; }
+std::string get_cache_path()
+{
+    return cache_path;
+}
 
 bool create_entire_path(const std::string& path)
 {
@@ -99,19 +117,12 @@ qbd_header::qbd_header(const qbd_header& them, no_stream_t) noexcept
       full_sensor_list(them.full_sensor_list),
       infile_sensor_list(them.infile_sensor_list),
       swab_info(them.swab_info)
-{
-}
+{}
 
-qbd_header::qbd_header(std::istream& ins, const char* filename, bool read_abbrv_hdr) try
-    : qbd_reqd_header(ins, filename),
-      all_sensors(false),
-      fileopen_time_struct(),
-      total_num_sensors(0),
-      sensors_per_cycle(0),
-      state_bytes_per_cycle(0),
-      sensor_list_crc(0),
-      sensor_list_factored(false)
-{
+qbd_header::qbd_header(std::istream& ins, const char* filename, bool read_abbrv_hdr)
+try : qbd_reqd_header(ins, filename), all_sensors(false), fileopen_time_struct(),
+    total_num_sensors(0), sensors_per_cycle(0), state_bytes_per_cycle(0), sensor_list_crc(0),
+    sensor_list_factored(false) {
     full_sensor_list.reserve(expected_number_of_sensors);
     read_and_parse_header();
     if (!read_abbrv_hdr) {

@@ -169,11 +169,13 @@ char* general_text(double number, int precision, char* out)
             // Scientific notation: the shortest scientific text is already
             // laid out as "%g" lays it out.
             return std::to_chars(out, out + general_text_size, number,
-                                 std::chars_format::scientific).ptr;
+                                 std::chars_format::scientific)
+                .ptr;
         }
     }
     return std::to_chars(out, out + general_text_size, number, std::chars_format::general,
-                         precision).ptr;
+                         precision)
+        .ptr;
 }
 
 }  // namespace quendle_binary_data

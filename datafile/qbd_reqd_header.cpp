@@ -9,7 +9,8 @@ const int reqd_header_lines = 3;
 }
 
 qbd_reqd_header::qbd_reqd_header(std::istream& ins, const char* filename_as_opened)
-    : _ins(ins), _filename_as_opened(filename_as_opened)
+    : _ins(ins),
+      _filename_as_opened(filename_as_opened)
 {
     reset();
 }
@@ -25,8 +26,7 @@ qbd_reqd_header::qbd_reqd_header(const qbd_reqd_header& them)
       encoding_ver(them.encoding_ver),
       num_ascii_tags(them.num_ascii_tags),
       _filename_as_opened(them._filename_as_opened)
-{
-}
+{}
 
 qbd_reqd_header::qbd_reqd_header(const qbd_reqd_header& them, no_stream_t)
     : qbd_support(),
@@ -34,8 +34,7 @@ qbd_reqd_header::qbd_reqd_header(const qbd_reqd_header& them, no_stream_t)
       encoding_ver(them.encoding_ver),
       num_ascii_tags(them.num_ascii_tags),
       _filename_as_opened(them._filename_as_opened)
-{
-}
+{}
 
 qbd_reqd_header::~qbd_reqd_header() = default;
 

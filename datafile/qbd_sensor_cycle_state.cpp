@@ -24,8 +24,7 @@ qbd_sensor_cycle_state::qbd_sensor_cycle_state(const qbd_header& hdr)
       _updated_with_new_value(std::max(0, hdr.sensors_per_cycle), false),
       _sensors_per_cycle(hdr.sensors_per_cycle),
       _state_bytes_per_cycle(hdr.state_bytes_per_cycle)
-{
-}
+{}
 
 void qbd_sensor_cycle_state::read_state(std::istream& ins)
 {

@@ -39,7 +39,8 @@ std::uint64_t read_word(std::istream& ins, int bytes_to_read, int word_bytes)
 }
 
 template <typename T>
-[[noreturn]] void throw_mismatch(const char* what, const char* exp, T known, const char* got, T value)
+[[noreturn]] void throw_mismatch(const char* what, const char* exp, T known, const char* got,
+                                 T value)
 {
     std::ostringstream msg;
     msg << what << exp << known << got << value;
@@ -49,7 +50,10 @@ template <typename T>
 }  // namespace
 
 qbd_sensor_value::qbd_sensor_value()
-    : __is_valid(false), _data_type(has_not_been_set), _text_length(0), _number_pending(false),
+    : __is_valid(false),
+      _data_type(has_not_been_set),
+      _text_length(0),
+      _number_pending(false),
       _text()
 {
     _data.dvalue = 0;

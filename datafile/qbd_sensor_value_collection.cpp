@@ -82,8 +82,8 @@ void qbd_sensor_value_collection::check_cycle_layout(const qbd_header& hdr) cons
     if (sensors_per_cycle != hdr.sensors_per_cycle ||
         size() != static_cast<std::size_t>(sensors_per_cycle)) {
         std::ostringstream msg;
-        msg << "qbd_sensor_value_collection::read_bin() software error: row size"
-            << expect_str() << hdr.sensors_per_cycle << got_str() << sensors_per_cycle;
+        msg << "qbd_sensor_value_collection::read_bin() software error: row size" << expect_str()
+            << hdr.sensors_per_cycle << got_str() << sensors_per_cycle;
         throw qbd_error(msg);
     }
 }
@@ -109,16 +109,16 @@ bool qbd_sensor_value_collection::read_asc_columns(std::istream& ins,
             ins.tie()->flush();
         const std::ctype<char>& classes = std::use_facet<std::ctype<char>>(ins.getloc());
         std::size_t column = 0;
-        _token_reader.read_tokens(ins, classes, sensors_per_cycle,
-                                  [&](const char* first, const char* last) {
-                                      qbd_sensor_value& slot = (*this)[column];
-                                      if (columns_used == nullptr ||
-                                          (column < columns_used->size() && (*columns_used)[column]))
-                                          slot.store_asc_token(first, last);
-                                      else
-                                          slot.reset();
-                                      ++column;
-                                  });
+        _token_reader.read_tokens(
+            ins, classes, sensors_per_cycle, [&](const char* first, const char* last) {
+                qbd_sensor_value& slot = (*this)[column];
+                if (columns_used == nullptr ||
+                    (column < columns_used->size() && (*columns_used)[column]))
+                    slot.store_asc_token(first, last);
+                else
+                    slot.reset();
+                ++column;
+            });
         return !(ins.eof() || ins.fail());
     });
 }
@@ -312,15 +312,15 @@ void qbd_sensor_value_collection::write_value(const qbd_sensor_value& value,
 int qbd_sensor_value_collection::column_of(const std::vector<qbd_sensor_info>& sensor_list,
                                            const std::string& sensor_name) const
 {
-    for (int i = 0; i < sensors_per_cycle && static_cast<std::size_t>(i) < sensor_list.size();
-         ++i)
+    for (int i = 0; i < sensors_per_cycle && static_cast<std::size_t>(i) < sensor_list.size(); ++i)
         if (sensor_list[i].name == sensor_name)
             return i;
     return -1;
 }
 
-double qbd_sensor_value_collection::lookup_as_double(
-    const std::vector<qbd_sensor_info>& sensor_list, const std::string& sensor_name) const
+double
+qbd_sensor_value_collection::lookup_as_double(const std::vector<qbd_sensor_info>& sensor_list,
+                                              const std::string& sensor_name) const
 {
     return qbd_errors_only([&]() -> double {
         const int i = column_of(sensor_list, sensor_name);
@@ -338,8 +338,9 @@ double qbd_sensor_value_collection::lookup_as_double(
     });
 }
 
-qbd_sensor_value& qbd_sensor_value_collection::lookup(
-    const std::vector<qbd_sensor_info>& sensor_list, const std::string& sensor_name)
+qbd_sensor_value&
+qbd_sensor_value_collection::lookup(const std::vector<qbd_sensor_info>& sensor_list,
+                                    const std::string& sensor_name)
 {
     return qbd_errors_only([&]() -> qbd_sensor_value& {
         const int i = column_of(sensor_list, sensor_name);

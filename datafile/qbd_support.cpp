@@ -48,8 +48,8 @@ void read_number(std::istream& ins, const std::string& key, Number& value)
     }
     std::ostringstream msg;
     msg << "Wrong value for " << key << ", exp=" << +std::numeric_limits<Number>::min() << " to "
-        << +std::numeric_limits<Number>::max() << ", got="
-        << (text.size() > kel_string::max_word_length ? cut_short(text) : text);
+        << +std::numeric_limits<Number>::max()
+        << ", got=" << (text.size() > kel_string::max_word_length ? cut_short(text) : text);
     throw qbd_error(msg);
 }
 
@@ -121,8 +121,8 @@ void qbd_support::parse_header_line(std::istream& ins, const std::string& expect
         else if (c == '0' || c == 'F' || c == 'f')
             value = false;
         else
-            throw qbd_error("Wrong value for boolean field", expect_str(), "T t 1 F f 0",
-                            got_str(), got.c_str());
+            throw qbd_error("Wrong value for boolean field", expect_str(), "T t 1 F f 0", got_str(),
+                            got.c_str());
     });
 }
 
@@ -153,8 +153,8 @@ void qbd_support::parse_header_line_hex(std::istream& ins, const std::string& ex
             else if (c >= '0' && c <= '9')
                 value += static_cast<std::uint32_t>(c - '0');
             else
-                throw qbd_error("Software error in parse_header_line_hex() ",
-                                expected_key.c_str(), " ", word.c_str());
+                throw qbd_error("Software error in parse_header_line_hex() ", expected_key.c_str(),
+                                " ", word.c_str());
         }
     });
 }
@@ -190,7 +190,8 @@ void qbd_support::write_key_value(const std::string& key, const std::string& val
     write_line(key.c_str(), value, outs);
 }
 
-void qbd_support::write_key_value(const char* key, const std::string& value, std::ostream& outs) const
+void qbd_support::write_key_value(const char* key, const std::string& value,
+                                  std::ostream& outs) const
 {
     write_line(key, value, outs);
 }

@@ -21,11 +21,13 @@ protected:
     void parse_header_line(std::istream& ins, const std::string& expected_key, std::string& value);
     void parse_header_line(std::istream& ins, const std::string& expected_key, int& value);
     void parse_header_line(std::istream& ins, const std::string& expected_key, long& value);
-    void parse_header_line(std::istream& ins, const std::string& expected_key, std::uint32_t& value);
+    void parse_header_line(std::istream& ins, const std::string& expected_key,
+                           std::uint32_t& value);
     // One character: 1 T t are true, 0 F f false.
     void parse_header_line(std::istream& ins, const std::string& expected_key, bool& value);
     // Exactly eight hexadecimal digits, either case, most significant first.
-    void parse_header_line_hex(std::istream& ins, const std::string& expected_key, std::uint32_t& value);
+    void parse_header_line_hex(std::istream& ins, const std::string& expected_key,
+                               std::uint32_t& value);
 
     // Reads one key/value pair and discards it unchecked.
     void eat_a_header_line(std::istream& ins);
@@ -40,7 +42,8 @@ protected:
     const char* invalid_sensor_str() const { return "NaN"; }
 
     // Each writes the key, one blank, the value, a line feed, and flushes.
-    void write_key_value(const std::string& key, const std::string& value, std::ostream& outs) const;
+    void write_key_value(const std::string& key, const std::string& value,
+                         std::ostream& outs) const;
     void write_key_value(const char* key, const std::string& value, std::ostream& outs) const;
     void write_key_value(const char* key, int value, std::ostream& outs) const;
     void write_key_value(const char* key, const char* value, std::ostream& outs) const;

@@ -6,8 +6,7 @@ namespace quendle_binary_data {
 // Byte-order record handed to the binary value readers. Values are always
 // read most significant byte first, so it holds nothing and does nothing; a
 // file written in another byte order fails the check cycle instead.
-struct qbd_swab {
-};
+struct qbd_swab {};
 
 }  // namespace quendle_binary_data
 

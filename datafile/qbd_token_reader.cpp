@@ -15,7 +15,8 @@ namespace {
 // at or below the blank.
 bool is_classic(const std::ctype<char>& classes)
 {
-    static const std::ctype<char>& classic = std::use_facet<std::ctype<char>>(std::locale::classic());
+    static const std::ctype<char>& classic =
+        std::use_facet<std::ctype<char>>(std::locale::classic());
     return &classes == &classic;
 }
 
@@ -135,7 +136,8 @@ bool qbd_token_reader::skip_space(std::streambuf& buffer, const std::ctype<char>
         ready_characters ready(buffer);
         if (ready.empty())
             return false;
-        const char* const token = classes.scan_not(std::ctype_base::space, ready.begin(), ready.end());
+        const char* const token =
+            classes.scan_not(std::ctype_base::space, ready.begin(), ready.end());
         ready.consume(token);
         if (token != ready.end())
             return true;
@@ -153,7 +155,8 @@ void qbd_token_reader::take_token(std::streambuf& buffer, const std::ctype<char>
             ins.setstate(std::ios_base::eofbit);
             return;
         }
-        const char* const space = classes.scan_is(std::ctype_base::space, ready.begin(), ready.end());
+        const char* const space =
+            classes.scan_is(std::ctype_base::space, ready.begin(), ready.end());
         const std::size_t length = static_cast<std::size_t>(space - ready.begin());
         _too_long = _too_long || _token.size() + length > kel_string::max_word_length;
         if (_too_long)

@@ -16,8 +16,8 @@ public:
     // One argument line: "b_arg: name(units) value", then " # comment" when
     // comment is neither null nor empty.  The value takes the stream's
     // current number format.
-    void write_barg(const char* arg_name, const char* arg_units, double arg_value,
-                    std::ostream& o, const char* comment) const;
+    void write_barg(const char* arg_name, const char* arg_units, double arg_value, std::ostream& o,
+                    const char* comment) const;
 
 private:
     const char* section_name() const;

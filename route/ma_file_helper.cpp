@@ -13,7 +13,8 @@ const char* const ma_extension = ".ma";
 }  // namespace
 
 ma_file_helper::ma_file_helper(const char* behavior_name, int filenumber)
-    : _behavior_name(behavior_name), _filename_legal(false)
+    : _behavior_name(behavior_name),
+      _filename_legal(false)
 {
     if (filenumber < 0 || filenumber > 99)
         return;
@@ -31,8 +32,6 @@ bool ma_file_helper::write_header(std::ostream& o) const
     return false;
 }
 
-void ma_file_helper::write_trailer(std::ostream&) const
-{
-}
+void ma_file_helper::write_trailer(std::ostream&) const {}
 
 }  // namespace quendle_mission_arguments

@@ -104,8 +104,8 @@ void write_comment_line(const ma_file_helper& ma, bool writing_to_file, std::ost
     o << ma.comment_char() << " ";
     if (writing_to_file)
         o << ma.filename() << " ";
-    o << " Written by route_file_maker " << program_version << " on "
-      << kel_time::gmt_time_as_str() << std::endl;
+    o << " Written by route_file_maker " << program_version << " on " << kel_time::gmt_time_as_str()
+      << std::endl;
 }
 
 void write_behavior_arguments(const ma_file_helper& ma, bool looping, int number_of_waypoints,
@@ -114,8 +114,7 @@ void write_behavior_arguments(const ma_file_helper& ma, bool looping, int number
     // Enough digits that every count is written whole, never as 1e+06.
     o.precision(std::numeric_limits<int>::digits10 + 1);
     ma.write_start_barg_section(o);
-    ma.write_barg("num_legs_to_run", "nodim", looping ? -1 : -2, o,
-                  looping ? "loop" : "traverse");
+    ma.write_barg("num_legs_to_run", "nodim", looping ? -1 : -2, o, looping ? "loop" : "traverse");
     ma.write_barg("start_when", "enum", 0, o, "BAW_IMMEDIATELY");
     ma.write_barg("list_stop_when", "enum", 7, o, "BAW_WHEN_WPT_DIST");
     ma.write_barg("initial_wpt", "enum", -2, o, "closest");

@@ -51,7 +51,8 @@ int acquire_hex_bytes(unsigned char* buffer, int bytes_wanted)
         int low = std::getchar();
         if (!std::isxdigit(low))
             break;
-        buffer[stored++] = static_cast<unsigned char>(16 * hex_digit_value(high) + hex_digit_value(low));
+        buffer[stored++] =
+            static_cast<unsigned char>(16 * hex_digit_value(high) + hex_digit_value(low));
     }
     return stored;
 }
@@ -117,8 +118,7 @@ int argos_decode_latlon(const unsigned char* field, double* value)
     return 3;
 }
 
-int argos_decode_position(const unsigned char* field, double* first,
-                          double* second, double* age)
+int argos_decode_position(const unsigned char* field, double* first, double* second, double* age)
 {
     const unsigned char* next = field;
     next += argos_decode_latlon(next, first);
@@ -129,8 +129,7 @@ int argos_decode_position(const unsigned char* field, double* first,
     return static_cast<int>(next - field);
 }
 
-int argos_decode_current(const unsigned char* field, double* first,
-                         double* second)
+int argos_decode_current(const unsigned char* field, double* first, double* second)
 {
     const double metres_per_second_per_unit = 0.05;
     *first = signed_byte(field[0]) * metres_per_second_per_unit;

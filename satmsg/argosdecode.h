@@ -28,11 +28,9 @@ int argos_decode_as_byte(const unsigned char* field, int* value);
 int argos_decode_latlon(const unsigned char* field, double* value);
 
 // Two latitude/longitude values and a 16-bit age.
-int argos_decode_position(const unsigned char* field, double* first,
-                          double* second, double* age);
+int argos_decode_position(const unsigned char* field, double* first, double* second, double* age);
 
 // Two signed-byte current components in units of 0.05 m/s, given in m/s.
-int argos_decode_current(const unsigned char* field, double* first,
-                         double* second);
+int argos_decode_current(const unsigned char* field, double* first, double* second);
 
 #endif

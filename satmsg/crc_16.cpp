@@ -26,8 +26,8 @@ constexpr std::array<std::uint16_t, 256> make_crc_table()
 
 constexpr std::array<std::uint16_t, 256> crc16tab = make_crc_table();
 
-static_assert(crc16tab[0] == 0x0000 && crc16tab[1] == 0xC0C1 &&
-              crc16tab[2] == 0xC181 && crc16tab[3] == 0x0140,
+static_assert(crc16tab[0] == 0x0000 && crc16tab[1] == 0xC0C1 && crc16tab[2] == 0xC181 &&
+                  crc16tab[3] == 0x0140,
               "CRC table does not follow the reflected polynomial");
 
 void crcrevupdate(unsigned char data, std::uint16_t* crc, const std::uint16_t* table)

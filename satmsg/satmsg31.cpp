@@ -46,7 +46,8 @@ int print_present_time(const unsigned char* field)
     std::printf("Present Time         %0.0f secs since 1970\n", static_cast<double>(seconds));
     std::time_t instant = seconds;
     const char* text = std::asctime(std::gmtime(&instant));
-    std::printf("                     %.*s UTC\n", static_cast<int>(std::strcspn(text, "\n")), text);
+    std::printf("                     %.*s UTC\n", static_cast<int>(std::strcspn(text, "\n")),
+                text);
     return used;
 }
 
@@ -80,5 +81,6 @@ void print_message(const unsigned char* message)
 
 int main(int argc, char* argv[])
 {
-    run_decoder(argc, argv, {"satmsg31", print_banner, message_bytes, short_message_format, print_message});
+    run_decoder(argc, argv,
+                {"satmsg31", print_banner, message_bytes, short_message_format, print_message});
 }

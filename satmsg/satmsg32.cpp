@@ -75,5 +75,6 @@ void print_message(const unsigned char* message)
 
 int main(int argc, char* argv[])
 {
-    run_decoder(argc, argv, {"satmsg32", print_banner, message_bytes, short_message_format, print_message});
+    run_decoder(argc, argv,
+                {"satmsg32", print_banner, message_bytes, short_message_format, print_message});
 }

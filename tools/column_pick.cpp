@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::flush_standard_output;
+using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_sensor_value_collection;
 using quendle_binary_data::run_reporting_errors;
 

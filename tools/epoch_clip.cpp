@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::flush_standard_output;
+using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_sensor_value_collection;
 using quendle_binary_data::run_reporting_errors;
 
@@ -34,8 +34,7 @@ const char usage_str_tail[] = "earliest_t latest_t";
 // Reads one window bound the way a stream extracts a double: leading white
 // space is skipped and anything after the number is ignored.  On failure
 // prints the usage text and the error line naming the bound; returns false.
-bool read_bound(const Options& opts, const char* bound_cptr, const char* which,
-                double& bound)
+bool read_bound(const Options& opts, const char* bound_cptr, const char* which, double& bound)
 {
     std::istringstream bound_stream(bound_cptr);
     if (bound_stream >> bound)

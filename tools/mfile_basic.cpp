@@ -100,7 +100,8 @@ int main(int argc, char* argv[])
         write_converter_files(
             base_filename + ".m",
             [&](std::ofstream& mf) { gen_the_m_file(hdr, mission_start_secs_since_eden, mf); },
-            base_filename + ".dat", [&](std::ofstream& dat) {
+            base_filename + ".dat",
+            [&](std::ofstream& dat) {
                 dat << buffer_copy;
                 copy_remaining_input(std::cin, dat);
                 check_standard_input_read();

@@ -12,8 +12,8 @@
 #include <iostream>
 #include <string>
 
-using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::flush_standard_output;
+using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_error;
 using quendle_binary_data::run_reporting_errors;
@@ -91,7 +91,8 @@ int join_named_files(const program_arguments& args)
     const int num_of_cmd_line_args = args.count() - first_file_indx;
     if (num_of_cmd_line_args != 2) {
         cmdline_options.usage(std::cerr, usage_str_tail);
-        std::cerr << "ERROR! Must specify glider_qba_filename and science_qba_filename" << std::endl;
+        std::cerr << "ERROR! Must specify glider_qba_filename and science_qba_filename"
+                  << std::endl;
         return 1;
     }
     stream_join_workhorse(args[first_file_indx], args[first_file_indx + 1]);

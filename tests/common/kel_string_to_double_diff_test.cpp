@@ -38,6 +38,7 @@ void expect_same_conversion(const std::string& text)
     ASSERT_EQ(bits_of(from_range), bits_of(reference)) << "text: " << text;
 }
 
+// clang-format off
 const char* const awkward_texts[] = {
     // plain forms, signs, leading and trailing zeros, points
     "0", "-0", "+0", "00", "007", "0.0", "-0.0", ".5", "-.5", "+.5", "5.", "-5.", ".", "-", "+",
@@ -58,6 +59,7 @@ const char* const awkward_texts[] = {
     "0.000000000000000000000000000000000000000000000000000000000000000000000000001",
     "100000000000000000000000000000000000000000000000000000000000000000000000000000000",
 };
+// clang-format on
 
 TEST(KelStringToDouble, AgreesWithTheScanOnAwkwardTexts)
 {

@@ -15,6 +15,7 @@ struct TimeCase {
     int year, mon, mday, hour, min, sec;
 };
 
+// clang-format off
 const TimeCase time_cases[] = {
     {"Thu Jan  1 00:00:00 1970", false, 70, 0, 1, 0, 0, 0},
     {"xyz jAn 1 0:0:0 1970 trailing words", false, 70, 0, 1, 0, 0, 0},
@@ -34,6 +35,7 @@ const TimeCase time_cases[] = {
     {"Thu Jan x 00:00:00 1970", true, 0, 0, 0, 0, 0, 0},
     {"", true, 0, 0, 0, 0, 0, 0},
 };
+// clang-format on
 
 TEST(KelTime, AsctimeToTimeStruct)
 {
@@ -95,10 +97,12 @@ TEST(KelString, ToLower)
 
 TEST(KelString, ToDoubleAccepts)
 {
+    // clang-format off
     const struct { const char* text; double value; } cases[] = {
         {" 12.5 ", 12.5}, {"1e3", 1000.0}, {"-0.25", -0.25}, {"+7", 7.0},
         {"0x10", 16.0}, {"\t3\n", 3.0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         double value = 0;
@@ -120,6 +124,7 @@ TEST(KelString, ToDoubleAccepts)
 TEST(KelString, ToDoubleNumberEdges)
 {
     const double inf = std::numeric_limits<double>::infinity();
+    // clang-format off
     const struct { const char* text; bool failed; double value; } cases[] = {
         {"1e", false, 1.0}, {"1E+", false, 1.0}, {" 1e- ", false, 1.0}, {".5", false, 0.5},
         {"5.", false, 5.0}, {"-.5e-3", false, -0.0005}, {"1.e5", false, 1e5},
@@ -127,6 +132,7 @@ TEST(KelString, ToDoubleNumberEdges)
         {"1e 5", true, inf}, {"1e5.3", true, inf}, {"1..2", true, inf}, {"+.", true, inf},
         {".e1", true, inf}, {"- 1", true, inf},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         double value = 0;

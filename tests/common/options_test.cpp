@@ -50,6 +50,7 @@ struct ParseCase {
 const unsigned positionals_back = Options::return_positionals;
 const unsigned plus_list = Options::plus_introduces_long | Options::no_long_forms;
 
+// clang-format off
 const ParseCase parse_cases[] = {
     // Value-less options, with every control bit clear.
     {"value-less option before positionals", "prog", switches_optv, 0, {"-e", "100", "200"},
@@ -189,6 +190,7 @@ const ParseCase parse_cases[] = {
      {{0, UNCHANGED, NO_INDEX}, {-4, "pos", NO_INDEX}, {0, UNCHANGED, NO_INDEX}}, "",
      "-\npos\n"},
 };
+// clang-format on
 
 TEST(OptionsParse, Cases)
 {
@@ -300,6 +302,7 @@ TEST(OptionsTable, Kwdmatch)
 {
     const char* same = "help";
     EXPECT_EQ(kwdmatch(same, same, 0), EXACT_MATCH);
+    // clang-format off
     const KwdCase cases[] = {
         {nullptr, "help", 0, NO_MATCH},
         {"help", nullptr, 0, NO_MATCH},
@@ -317,6 +320,7 @@ TEST(OptionsTable, Kwdmatch)
         {"file", "fi=7", 2, PARTIAL_MATCH},
         {"help", "he lp", 0, PARTIAL_MATCH},
     };
+    // clang-format on
     for (const KwdCase& c : cases) {
         SCOPED_TRACE(std::string(c.src ? c.src : "NULL") + " / " +
                      (c.attempt ? c.attempt : "NULL"));
@@ -378,6 +382,7 @@ struct FormatCase {
 TEST(OptionsUsage, Items)
 {
     const unsigned single_no_retry = Options::single_dash_long | Options::no_retry_guess;
+    // clang-format off
     const FormatCase cases[] = {
         {"h|help", 0, "[-h|--help]"},
         {"n?number N", 0, "[-n|--number [N]]"},
@@ -398,6 +403,7 @@ TEST(OptionsUsage, Items)
         {"c: count", Options::single_dash_long, "[-c count]"},
         {"c: count", single_no_retry, ""},
     };
+    // clang-format on
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.decl);
         std::string item = "stale";
@@ -433,6 +439,7 @@ TEST(OptionsUsage, Layouts)
         "first_file ... last_file\n"
         "\n"
         "Reads every file named and writes what it found to standard output.\n";
+    // clang-format off
     const LayoutCase cases[] = {
         {"everything on one line, the program named by its base name", "/usr/bin/prog",
          {"h|help", "e|echo"}, "first last",
@@ -448,6 +455,7 @@ TEST(OptionsUsage, Layouts)
         {"a short text of several lines stays on the line", "lister", {"h|help"}, "a\nb\n",
          "usage: lister [-h|--help] a\nb\n\n"},
     };
+    // clang-format on
     EXPECT_EQ(("usage: lister [-h|--help] " + last_fit).size(), 79u);
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -480,9 +488,8 @@ TEST(OptionsUsage, WrapRules)
     const std::string long_decl = "f:" + std::string(300, 'n') + " " + std::string(100, 'v');
     const char* const long_optv[] = {"h|help", long_decl.c_str(), nullptr};
     const std::string item = "[-f|--" + std::string(300, 'n') + " " + std::string(100, 'v') + "]";
-    EXPECT_EQ(usage_of("prog", long_optv, "x"),
-              "usage: prog [-h|--help]\n" + std::string(12, ' ') + item + "\n" +
-                  std::string(12, ' ') + "x\n");
+    EXPECT_EQ(usage_of("prog", long_optv, "x"), "usage: prog [-h|--help]\n" + std::string(12, ' ') +
+                                                    item + "\n" + std::string(12, ' ') + "x\n");
 }
 
 }  // namespace

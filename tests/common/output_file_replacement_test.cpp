@@ -122,7 +122,10 @@ TEST_F(OutputFileReplacementTest, TerminationSignalsRemoveTheTemporaryFilesAndEn
 // Set by the program's own handler.
 volatile std::sig_atomic_t own_handler_ran = 0;
 
-void own_handler(int) { own_handler_ran = 1; }
+void own_handler(int)
+{
+    own_handler_ran = 1;
+}
 
 TEST_F(OutputFileReplacementTest, ASignalTheProgramIgnoresOrHandlesStaysSo)
 {

@@ -47,9 +47,9 @@ TEST(InputVector, ItemFilesAreWordsWhateverTheLines)
     EXPECT_EQ(words_of("items_two_lines.txt"), both);
     EXPECT_TRUE(words_of("items_empty.txt").empty());
     EXPECT_TRUE(words_of("items_blank.txt").empty());
-    EXPECT_EQ(words_of("items_odd_words.txt"),
-              (std::vector<std::string>{"#comment", "m_depth,", "M_PRESENT_TIME",
-                                        "m_present_time,"}));
+    EXPECT_EQ(
+        words_of("items_odd_words.txt"),
+        (std::vector<std::string>{"#comment", "m_depth,", "M_PRESENT_TIME", "m_present_time,"}));
 }
 
 TEST(InputVector, WordsAreAppendedInOrder)
@@ -118,8 +118,8 @@ TEST(InputVector, ReadErrorPartWayLeavesTheListAsItWas)
     const std::string command = std::string(read_fails_variable) +
                                 "=1 ASAN_OPTIONS=detect_leaks=0 strace -o /dev/null -P '" +
                                 items_file + "' -e inject=read:error=EIO:when=2 '" +
-                                own_executable() + "' --gtest_filter=" +
-                                self->test_suite_name() + "." + self->name();
+                                own_executable() + "' --gtest_filter=" + self->test_suite_name() +
+                                "." + self->name();
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -158,7 +158,8 @@ TEST(InputVector, WordsBeyondTheBoundAreRefused)
             EXPECT_EQ(items, (std::vector<std::string>{"a", longest, "b"}));
         } else {
             EXPECT_EQ(error, "Wrong value for a word of an item file, exp=at most 65536 "
-                             "characters, got=" + std::string(64, 'x') + "...");
+                             "characters, got=" +
+                                 std::string(64, 'x') + "...");
             // The word read before the refused one is taken back too.
             EXPECT_TRUE(items.empty());
         }

@@ -16,46 +16,44 @@ namespace {
 // Optional keys out of map order, segment names of several lengths, quotes
 // in values, names and segment names, and counts that are written as
 // constants whatever was read.
-const char* const keyed_header_text =
-    "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
-    "encoding_ver: 7\n"
-    "num_ascii_tags: 19\n"
-    "all_sensors: T\n"
-    "filename: o'neil-2010-001\n"
-    "the8x3_filename: 00410000\n"
-    "filename_extension: qbh\n"
-    "filename_label: o'neil-qbh\n"
-    "mission_name: it's.mi\n"
-    "fileopen_time: Fri_Jan__1_00:00:00_2010\n"
-    "sensors_per_cycle: 2\n"
-    "num_label_lines: 4\n"
-    "segment_filename_2: ccc\n"
-    "num_segments: 4\n"
-    "segment_filename_0: abc\n"
-    "segment_filename_10: d'e\n"
-    "segment_filename_1: abcde\n"
-    "x-y: 'q'\n"
-    "note: a'b\n"
-    "m_present_time m_depth \n"
-    "s m \n"
-    "8 4 \n";
+const char* const keyed_header_text = "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
+                                      "encoding_ver: 7\n"
+                                      "num_ascii_tags: 19\n"
+                                      "all_sensors: T\n"
+                                      "filename: o'neil-2010-001\n"
+                                      "the8x3_filename: 00410000\n"
+                                      "filename_extension: qbh\n"
+                                      "filename_label: o'neil-qbh\n"
+                                      "mission_name: it's.mi\n"
+                                      "fileopen_time: Fri_Jan__1_00:00:00_2010\n"
+                                      "sensors_per_cycle: 2\n"
+                                      "num_label_lines: 4\n"
+                                      "segment_filename_2: ccc\n"
+                                      "num_segments: 4\n"
+                                      "segment_filename_0: abc\n"
+                                      "segment_filename_10: d'e\n"
+                                      "segment_filename_1: abcde\n"
+                                      "x-y: 'q'\n"
+                                      "note: a'b\n"
+                                      "m_present_time m_depth \n"
+                                      "s m \n"
+                                      "8 4 \n";
 
-const char* const plain_header_text =
-    "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
-    "encoding_ver: 2\n"
-    "num_ascii_tags: 12\n"
-    "all_sensors: 0\n"
-    "filename: a-b\n"
-    "the8x3_filename: 00000000\n"
-    "filename_extension: qbd\n"
-    "filename_label: ab\n"
-    "mission_name: m.mi\n"
-    "fileopen_time: t\n"
-    "sensors_per_cycle: 1\n"
-    "num_label_lines: 3\n"
-    "x \n"
-    "s \n"
-    "8 \n";
+const char* const plain_header_text = "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
+                                      "encoding_ver: 2\n"
+                                      "num_ascii_tags: 12\n"
+                                      "all_sensors: 0\n"
+                                      "filename: a-b\n"
+                                      "the8x3_filename: 00000000\n"
+                                      "filename_extension: qbd\n"
+                                      "filename_label: ab\n"
+                                      "mission_name: m.mi\n"
+                                      "fileopen_time: t\n"
+                                      "sensors_per_cycle: 1\n"
+                                      "num_label_lines: 3\n"
+                                      "x \n"
+                                      "s \n"
+                                      "8 \n";
 
 using emitter = std::function<void(const qbd_asc_header&, std::ostream&)>;
 
@@ -81,21 +79,24 @@ const std::string keyed_required_struct_lines =
     "'fileopen_time', 'Fri_Jan__1_00:00:00_2010' ,...\n"
     "'sensors_per_cycle',2 ,...\n";
 
-const std::string keyed_optional_struct_lines =
-    "'note', 'a''b' ,...\n"
-    "'num_segments', '4' ,...\n"
-    "'segment_filename_0', 'abc' ,...\n"
-    "'segment_filename_10', 'd''e' ,...\n"
-    "'segment_filename_1', 'abcde' ,...\n"
-    "'segment_filename_2', 'ccc' ,...\n"
-    "'x-y', '''q'''";
+const std::string keyed_optional_struct_lines = "'note', 'a''b' ,...\n"
+                                                "'num_segments', '4' ,...\n"
+                                                "'segment_filename_0', 'abc' ,...\n"
+                                                "'segment_filename_10', 'd''e' ,...\n"
+                                                "'segment_filename_1', 'abcde' ,...\n"
+                                                "'segment_filename_2', 'ccc' ,...\n"
+                                                "'x-y', '''q'''";
 
 const EmitterCase emitter_cases[] = {
     {"segment names as a padded character matrix, continued",
-     [](const qbd_asc_header& h, std::ostream& o) { h.segment_filenames_to_matlab_struct(o, false); },
+     [](const qbd_asc_header& h, std::ostream& o) {
+         h.segment_filenames_to_matlab_struct(o, false);
+     },
      "'segment_filenames', ['ccc  '; 'abc  '; 'd''e  '; 'abcde'] ,...\n", ""},
     {"segment names as a padded character matrix, closed",
-     [](const qbd_asc_header& h, std::ostream& o) { h.segment_filenames_to_matlab_struct(o, true); },
+     [](const qbd_asc_header& h, std::ostream& o) {
+         h.segment_filenames_to_matlab_struct(o, true);
+     },
      "'segment_filenames', ['ccc  '; 'abc  '; 'd''e  '; 'abcde']);\n", ""},
     {"required keys as struct entries, continued",
      [](const qbd_asc_header& h, std::ostream& o) { h.required_keys_to_matlab_struct(o, false); },
@@ -189,7 +190,8 @@ TEST(QbdAscHeaderEmitters, WriteTheHeaderInEveryForm)
     const read_header plain(plain_header_text);
     for (const EmitterCase& c : emitter_cases) {
         SCOPED_TRACE(c.label);
-        for (const auto& [hdr, expected] : {std::pair{&keyed.hdr, c.keyed}, std::pair{&plain.hdr, c.plain}}) {
+        for (const auto& [hdr, expected] :
+             {std::pair{&keyed.hdr, c.keyed}, std::pair{&plain.hdr, c.plain}}) {
             if (!expected)
                 continue;
             flush_recording_stream out;

@@ -20,9 +20,9 @@ namespace {
 // as long as the header.
 struct binary_header {
     explicit binary_header(const qbd_file_builder& file)
-        : in(file.file({})), hdr(in, "f.qbd", false)
-    {
-    }
+        : in(file.file({})),
+          hdr(in, "f.qbd", false)
+    {}
     std::istringstream in;
     qbd_header hdr;
 };
@@ -117,9 +117,9 @@ TEST(QbdAscHeaderFromBinary, ThreeFilesOfADataSet)
     EXPECT_EQ(h.filename_label, "unit-2004-12X-X-XX(u12X00XX)");
     EXPECT_EQ(h.fileopen_time, "Tue_May__4_1X:XX:1X_2004");
     EXPECT_EQ(h.tags(), 16);
-    EXPECT_EQ(h.segment_filenames,
-              (std::vector<std::string>{"unit-2004-123-0-0", "unit-2004-123-0-1",
-                                        "unit-2004-124-1-12"}));
+    EXPECT_EQ(
+        h.segment_filenames,
+        (std::vector<std::string>{"unit-2004-123-0-0", "unit-2004-123-0-1", "unit-2004-124-1-12"}));
     const std::string text = written(h);
     EXPECT_NE(text.find("num_ascii_tags: 16\n"), std::string::npos);
     EXPECT_NE(text.find("num_segments: 3\n"
@@ -137,8 +137,8 @@ TEST(QbdAscHeaderFromBinary, TextMerge)
         const char* before;
         const char* after;
     } cases[] = {
-        {"abd", "abc", "abX"},   {"abcde", "abc", "abcde"}, {"ab", "abcde", "abcde"},
-        {"axc", "abcde", "aXcde"}, {"xyz", "abc", "XXX"},   {"3", "X", "X"},
+        {"abd", "abc", "abX"},     {"abcde", "abc", "abcde"}, {"ab", "abcde", "abcde"},
+        {"axc", "abcde", "aXcde"}, {"xyz", "abc", "XXX"},     {"3", "X", "X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in_str + std::string(" into ") + c.before);

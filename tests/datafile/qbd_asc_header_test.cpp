@@ -14,8 +14,8 @@ using namespace quendle_binary_data;
 namespace {
 
 struct header_probe : qbd_asc_header {
-    using qbd_asc_header::qbd_asc_header;
     using qbd_asc_header::merge_segment_filename;
+    using qbd_asc_header::qbd_asc_header;
     int tags() const { return num_ascii_tags; }
     int version() const { return encoding_ver; }
 };
@@ -39,8 +39,8 @@ struct header_text {
                "filename_extension: qbh\nfilename_label: unit_1-2024-100-0-3-qbh(01230003)\n"
                "mission_name: SAMPLE.MI\nfileopen_time: Thu_Apr_11_10:02:13_2024\n"
                "sensors_per_cycle: " +
-               sensors_per_cycle + "\nnum_label_lines: " + num_label_lines + "\n" +
-               optional_lines + label_lines;
+               sensors_per_cycle + "\nnum_label_lines: " + num_label_lines + "\n" + optional_lines +
+               label_lines;
     }
 };
 
@@ -59,7 +59,8 @@ std::string read_error(const std::string& text)
 
 bool ends_with(const std::string& text, const std::string& tail)
 {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::vector<std::string> names_of(const qbd_asc_header& hdr)
@@ -123,25 +124,24 @@ TEST(QbdAscHeader, WritesFixedValuesInMapOrderWithAFlushPerLine)
     const qbd_asc_header hdr(in);
     flush_recording_stream out;
     hdr.write_header(out);
-    EXPECT_EQ(out.text(),
-              "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
-              "encoding_ver: 2\n"
-              "num_ascii_tags: 15\n"
-              "all_sensors: 1\n"
-              "filename: unit_1-2024-100-0-3\n"
-              "the8x3_filename: 01230003\n"
-              "filename_extension: qbh\n"
-              "filename_label: unit_1-2024-100-0-3-qbh(01230003)\n"
-              "mission_name: SAMPLE.MI\n"
-              "fileopen_time: Thu_Apr_11_10:02:13_2024\n"
-              "sensors_per_cycle: 2\n"
-              "num_label_lines: 3\n"
-              "num_segments: 2\n"
-              "segment_filename_0: a\n"
-              "segment_filename_1: b\n"
-              "m_present_time m_depth \n"
-              "timestamp m \n"
-              "8 4 \n");
+    EXPECT_EQ(out.text(), "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
+                          "encoding_ver: 2\n"
+                          "num_ascii_tags: 15\n"
+                          "all_sensors: 1\n"
+                          "filename: unit_1-2024-100-0-3\n"
+                          "the8x3_filename: 01230003\n"
+                          "filename_extension: qbh\n"
+                          "filename_label: unit_1-2024-100-0-3-qbh(01230003)\n"
+                          "mission_name: SAMPLE.MI\n"
+                          "fileopen_time: Thu_Apr_11_10:02:13_2024\n"
+                          "sensors_per_cycle: 2\n"
+                          "num_label_lines: 3\n"
+                          "num_segments: 2\n"
+                          "segment_filename_0: a\n"
+                          "segment_filename_1: b\n"
+                          "m_present_time m_depth \n"
+                          "timestamp m \n"
+                          "8 4 \n");
     EXPECT_TRUE(out.flushed_at_every_line_end());
     EXPECT_TRUE(hdr.hasOptionalKeys());
     EXPECT_EQ(hdr.segment_filenames, (std::vector<std::string>{"b", "a"}));
@@ -177,8 +177,8 @@ TEST(QbdAscHeader, TagCountIsWrittenAsStored)
         const std::string text = written(hdr);
         EXPECT_NE(text.find(c.tags_line), std::string::npos) << text;
         EXPECT_EQ(hdr.hasOptionalKeys(), c.has_optional_keys);
-        const bool optional_written = text.find("num_label_lines: 3\nm_present_time") ==
-                                      std::string::npos;
+        const bool optional_written =
+            text.find("num_label_lines: 3\nm_present_time") == std::string::npos;
         EXPECT_EQ(optional_written, c.output_optional_keys && c.has_optional_keys);
         EXPECT_EQ(text.find("second"), std::string::npos);
         EXPECT_EQ(names_of(hdr), (std::vector<std::string>{"m_present_time", "m_depth"}));
@@ -265,14 +265,13 @@ TEST(QbdAscHeader, ElevenSegmentsReadBackInKeyOrder)
     h.num_ascii_tags = "24";
     h.optional_lines = "num_segments: 11\n";
     for (int i = 0; i < 11; ++i)
-        h.optional_lines += "segment_filename_" + std::to_string(i) + ": s" + std::to_string(i) +
-                            "\n";
+        h.optional_lines +=
+            "segment_filename_" + std::to_string(i) + ": s" + std::to_string(i) + "\n";
     std::istringstream in(h.str());
     std::istringstream again(written(qbd_asc_header(in)));
     const qbd_asc_header hdr(again);
-    EXPECT_EQ(hdr.segment_filenames, (std::vector<std::string>{"s0", "s10", "s1", "s2", "s3",
-                                                                "s4", "s5", "s6", "s7", "s8",
-                                                                "s9"}));
+    EXPECT_EQ(hdr.segment_filenames, (std::vector<std::string>{"s0", "s10", "s1", "s2", "s3", "s4",
+                                                               "s5", "s6", "s7", "s8", "s9"}));
 }
 
 TEST(QbdAscHeader, NoColumns)
@@ -319,7 +318,8 @@ TEST(QbdAscHeader, FilterSensors)
     hdr.filter_sensors({true, true});
     EXPECT_FALSE(hdr.all_sensors);  // never set to true
     hdr.filter_sensors({false, true});
-    EXPECT_TRUE(ends_with(written(hdr), "sensors_per_cycle: 1\nnum_label_lines: 3\nm_depth \nm \n4 \n"));
+    EXPECT_TRUE(
+        ends_with(written(hdr), "sensors_per_cycle: 1\nnum_label_lines: 3\nm_depth \nm \n4 \n"));
 }
 
 TEST(QbdAscHeader, CopyWithSuffix)

@@ -14,8 +14,10 @@ using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_error;
 
 // The merged header owns its output row: a copy would release it twice.
-static_assert(!std::is_copy_constructible<qbd_asc_merged_header>::value, "merged header must not be copyable");
-static_assert(!std::is_copy_assignable<qbd_asc_merged_header>::value, "merged header must not be assignable");
+static_assert(!std::is_copy_constructible<qbd_asc_merged_header>::value,
+              "merged header must not be copyable");
+static_assert(!std::is_copy_assignable<qbd_asc_merged_header>::value,
+              "merged header must not be assignable");
 
 namespace {
 
@@ -100,39 +102,39 @@ Merged merge(const std::string& glider_file, const std::string& science_file)
 }
 
 const Lines glider_columns = {"m_present_time", "m_present_secs_into_mission", "m_depth"};
-const Lines science_columns = {"sci_m_present_time", "sci_m_present_secs_into_mission", "sci_water_temp"};
+const Lines science_columns = {"sci_m_present_time", "sci_m_present_secs_into_mission",
+                               "sci_water_temp"};
 const Lines glider_rows = {"10 100 1.5", "20 110 2.5", "30 120 3.5"};
 const Lines science_rows = {"15 105 11.25", "20 110 12.5"};
 
 TEST(MergedHeader, InterleavedTimesGiveOneRowPerDistinctTime)
 {
-    const Merged merged = merge(data_file("gld-2009-100-0-0", {"num_segments: 1", "segment_filename_0: gld-seg-0"},
-                                          glider_columns, glider_rows),
-                                data_file("sci-2009-100-0-0",
-                                          {"num_segments: 1", "segment_filename_0: sci-seg-0",
-                                           "sensor_list_crc: 1f2e3d4c"},
-                                          science_columns, science_rows));
+    const Merged merged = merge(
+        data_file("gld-2009-100-0-0", {"num_segments: 1", "segment_filename_0: gld-seg-0"},
+                  glider_columns, glider_rows),
+        data_file("sci-2009-100-0-0",
+                  {"num_segments: 1", "segment_filename_0: sci-seg-0", "sensor_list_crc: 1f2e3d4c"},
+                  science_columns, science_rows));
     EXPECT_EQ(merged.error, "");
-    EXPECT_EQ(merged.header,
-              "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
-              "encoding_ver: 2\n"
-              "num_ascii_tags: 15\n"
-              "all_sensors: 1\n"
-              "filename: gld-2009-100-0-0\n"
-              "the8x3_filename: 00410000\n"
-              "filename_extension: qbd\n"
-              "filename_label: gld-2009-100-0-0-qbd(00410000)\n"
-              "mission_name: test.mi\n"
-              "fileopen_time: Fri_Apr_10_12:00:00_2009\n"
-              "sensors_per_cycle: 6\n"
-              "num_label_lines: 3\n"
-              "num_segments: 2\n"
-              "segment_filename_0: gld-seg-0\n"
-              "segment_filename_1: sci-seg-0\n"
-              "m_present_time m_present_secs_into_mission m_depth "
-              "sci_m_present_time sci_m_present_secs_into_mission sci_water_temp \n"
-              "u0 u1 u2 u0 u1 u2 \n"
-              "4 4 4 4 4 4 \n");
+    EXPECT_EQ(merged.header, "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
+                             "encoding_ver: 2\n"
+                             "num_ascii_tags: 15\n"
+                             "all_sensors: 1\n"
+                             "filename: gld-2009-100-0-0\n"
+                             "the8x3_filename: 00410000\n"
+                             "filename_extension: qbd\n"
+                             "filename_label: gld-2009-100-0-0-qbd(00410000)\n"
+                             "mission_name: test.mi\n"
+                             "fileopen_time: Fri_Apr_10_12:00:00_2009\n"
+                             "sensors_per_cycle: 6\n"
+                             "num_label_lines: 3\n"
+                             "num_segments: 2\n"
+                             "segment_filename_0: gld-seg-0\n"
+                             "segment_filename_1: sci-seg-0\n"
+                             "m_present_time m_present_secs_into_mission m_depth "
+                             "sci_m_present_time sci_m_present_secs_into_mission sci_water_temp \n"
+                             "u0 u1 u2 u0 u1 u2 \n"
+                             "4 4 4 4 4 4 \n");
     EXPECT_EQ(merged.rows, (Lines{
                                "10 100 1.5 NaN NaN NaN \n",
                                "15 105 NaN 15 105 11.25 \n",
@@ -150,16 +152,20 @@ struct RowCase {
 
 // Vehicle columns m_present_time, a; science columns sci_m_present_time, b.
 // Neither file has the second clock pair, so its copy is skipped silently.
+// clang-format off
 const RowCase row_cases[] = {
-    {"a science file without rows", {"10 1", "20 2"}, {}, {"10 1 NaN NaN \n", "20 2 NaN NaN \n"}},
+    {"a science file without rows", {"10 1", "20 2"}, {},
+     {"10 1 NaN NaN \n", "20 2 NaN NaN \n"}},
     {"a vehicle file without rows gets the science clock", {}, {"15 7", "25 8"},
      {"15 NaN 15 7 \n", "25 NaN 25 8 \n"}},
     {"two files without rows", {}, {}, {}},
-    {"equal times give one row each", {"10 1", "20 2"}, {"10 7", "20 8"}, {"10 1 10 7 \n", "20 2 20 8 \n"}},
+    {"equal times give one row each", {"10 1", "20 2"}, {"10 7", "20 8"},
+     {"10 1 10 7 \n", "20 2 20 8 \n"}},
     {"a NaN vehicle clock competes with the previous vehicle time",
      {"10 1", "NaN 2", "30 3"},
      {"12 7", "25 8"},
-     {"10 1 NaN NaN \n", "NaN 2 NaN NaN \n", "12 NaN 12 7 \n", "25 NaN 25 8 \n", "30 3 NaN NaN \n"}},
+     {"10 1 NaN NaN \n", "NaN 2 NaN NaN \n", "12 NaN 12 7 \n", "25 NaN 25 8 \n",
+      "30 3 NaN NaN \n"}},
     {"a NaN science clock competes with the previous science time",
      {"10 1", "20 2"},
      {"5 7", "NaN 8"},
@@ -167,13 +173,15 @@ const RowCase row_cases[] = {
     {"a vehicle clock that does not convert comes after every science row",
      {"10 1", "abc 2", "30 3"},
      {"12 7", "25 8"},
-     {"10 1 NaN NaN \n", "12 NaN 12 7 \n", "25 NaN 25 8 \n", "NaN 2 NaN NaN \n", "30 3 NaN NaN \n"}},
+     {"10 1 NaN NaN \n", "12 NaN 12 7 \n", "25 NaN 25 8 \n", "NaN 2 NaN NaN \n",
+      "30 3 NaN NaN \n"}},
     {"not-a-number clocks on both sides form one row", {"nan 1"}, {"nan 7"}, {"nan 1 nan 7 \n"}},
     {"a not-a-number clock on one side forms one row", {"nan 1", "20 2"}, {"5 7"},
      {"nan 1 5 7 \n", "20 2 NaN NaN \n"}},
     {"rows going back in time keep their file order", {"10 1", "5 2"}, {"7 9"},
      {"7 NaN 7 9 \n", "10 1 NaN NaN \n", "5 2 NaN NaN \n"}},
 };
+// clang-format on
 
 TEST(MergedHeader, RowsComeInTimeOrder)
 {
@@ -193,12 +201,14 @@ struct NoColumnsCase {
 };
 
 // Text after a header without columns must not pass for rows.
+// clang-format off
 const NoColumnsCase no_columns_cases[] = {
     {"a vehicle file without columns", data_file({}, {"junk"}),
      data_file({"sci_m_present_time", "m_present_time"}, {})},
     {"a science file without columns", data_file({"m_present_time", "sci_m_present_time"}, {}),
      data_file({}, {"junk"})},
 };
+// clang-format on
 
 TEST(MergedHeader, FileWithoutColumnsHasNoRows)
 {
@@ -212,7 +222,8 @@ TEST(MergedHeader, FileWithoutColumnsHasNoRows)
 
 TEST(MergedHeader, SecondClockPairIsCopiedWhenBothFilesHaveIt)
 {
-    const Merged merged = merge(data_file(glider_columns, {}), data_file(science_columns, {"15 105 11.25"}));
+    const Merged merged =
+        merge(data_file(glider_columns, {}), data_file(science_columns, {"15 105 11.25"}));
     EXPECT_EQ(merged.rows, Lines{"15 105 NaN 15 105 11.25 \n"});
 }
 
@@ -231,6 +242,7 @@ struct DuplicateCase {
     Lines expected_names;
 };
 
+// clang-format off
 const DuplicateCase duplicate_cases[] = {
     {"a repeated plain name marks the science column",
      {"m_present_time", "m_depth"}, {"sci_m_present_time", "m_depth"},
@@ -257,6 +269,7 @@ const DuplicateCase duplicate_cases[] = {
      {"m_present_time", "a"}, {"sci_m_present_time", "A"},
      {"m_present_time", "a", "sci_m_present_time", "A"}},
 };
+// clang-format on
 
 TEST(MergedHeader, DuplicatedNamesGetPrefixes)
 {
@@ -276,7 +289,8 @@ TEST(MergedHeader, ClockCopyFindsScienceClockWhenVehicleHasOneToo)
     const Merged merged = merge(data_file({"m_present_time", "sci_m_present_time"}, {"10 99"}),
                                 data_file({"sci_m_present_time"}, {"15"}));
     EXPECT_EQ(merged.error, "");
-    EXPECT_EQ(merged.names, (Lines{"m_present_time", "gld_dup_sci_m_present_time", "sci_m_present_time"}));
+    EXPECT_EQ(merged.names,
+              (Lines{"m_present_time", "gld_dup_sci_m_present_time", "sci_m_present_time"}));
     EXPECT_EQ(merged.rows, (Lines{"10 99 NaN \n", "15 NaN 15 \n"}));
 }
 
@@ -298,6 +312,7 @@ std::string tags_and_optional_lines(const std::string& header)
     return header.substr(tags, tags_end - tags) + header.substr(optional, labels - optional);
 }
 
+// clang-format off
 const SegmentCase segment_cases[] = {
     {"a name the vehicle lists already is not added",
      {"num_segments: 2", "segment_filename_0: a", "segment_filename_1: b"},
@@ -315,13 +330,15 @@ const SegmentCase segment_cases[] = {
      "num_ascii_tags: 13\nnum_segments: 0\n"},
     {"no segment names on either side need no num_segments key", {}, {}, "num_ascii_tags: 12\n"},
 };
+// clang-format on
 
 TEST(MergedHeader, ScienceSegmentNamesAreMerged)
 {
     for (const SegmentCase& c : segment_cases) {
         SCOPED_TRACE(c.what);
-        const Merged merged = merge(data_file("gld", c.glider_optional, {"m_present_time"}, {}),
-                                    data_file("sci", c.science_optional, {"sci_m_present_time"}, {}));
+        const Merged merged =
+            merge(data_file("gld", c.glider_optional, {"m_present_time"}, {}),
+                  data_file("sci", c.science_optional, {"sci_m_present_time"}, {}));
         EXPECT_EQ(merged.error, "");
         EXPECT_EQ(tags_and_optional_lines(merged.header), c.expected_tags_and_keys);
     }
@@ -335,26 +352,33 @@ struct ErrorCase {
     Lines rows_before;
 };
 
+// clang-format off
 const ErrorCase error_cases[] = {
     {"science segment names and no num_segments in the vehicle header",
      data_file("gld", {}, {"m_present_time"}, {"10"}),
      data_file("sci", {"num_segments: 1", "segment_filename_0: s"}, {"sci_m_present_time"}, {"10"}),
-     "qbd_asc_header::make_segment_filename_key() software error: Expected header key num_segments: NOT found.",
+     "qbd_asc_header::make_segment_filename_key() software error: "
+     "Expected header key num_segments: NOT found.",
      {}},
-    {"a vehicle file without its clock", data_file({"a"}, {"1"}), data_file({"sci_m_present_time"}, {"10"}),
+    {"a vehicle file without its clock", data_file({"a"}, {"1"}),
+     data_file({"sci_m_present_time"}, {"10"}),
      "lookup_as_double(): Unknown sensor: m_present_time", {}},
-    {"a science file without its clock", data_file({"m_present_time"}, {"10"}), data_file({"b"}, {"1"}),
+    {"a science file without its clock", data_file({"m_present_time"}, {"10"}),
+     data_file({"b"}, {"1"}),
      "lookup_as_double(): Unknown sensor: sci_m_present_time", {}},
     {"a vehicle clock that has held no number", data_file({"m_present_time"}, {"NaN"}),
-     data_file({"sci_m_present_time"}, {"10"}), "lookup_as_double(): Unknown sensor_value type: m_present_time", {}},
+     data_file({"sci_m_present_time"}, {"10"}),
+     "lookup_as_double(): Unknown sensor_value type: m_present_time", {}},
     {"a science clock that has held no number", data_file({"m_present_time"}, {"10"}),
-     data_file({"sci_m_present_time"}, {"abc"}), "lookup_as_double(): Unknown sensor_value type: sci_m_present_time",
-     {}},
+     data_file({"sci_m_present_time"}, {"abc"}),
+     "lookup_as_double(): Unknown sensor_value type: sci_m_present_time", {}},
     {"a science-only row and no vehicle clock column", data_file({"a"}, {}),
      data_file({"sci_m_present_time"}, {"10"}), "lookup(): Unknown sensor: m_present_time", {}},
-    {"a missing vehicle clock and no science clock column", data_file({"m_present_time"}, {"10", "NaN"}),
+    {"a missing vehicle clock and no science clock column",
+     data_file({"m_present_time"}, {"10", "NaN"}),
      data_file({"b"}, {}), "lookup(): Unknown sensor: sci_m_present_time", {"10 NaN \n"}},
 };
+// clang-format on
 
 TEST(MergedHeader, ErrorsReachTheCaller)
 {

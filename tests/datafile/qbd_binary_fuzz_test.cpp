@@ -89,7 +89,8 @@ TEST(QbdBinaryFuzz, EveryPrefixOfAValidFile)
             continue;
         }
         ASSERT_TRUE(r.header_read);
-        const int complete = static_cast<int>(std::upper_bound(ends.begin(), ends.end(), n) - ends.begin());
+        const int complete =
+            static_cast<int>(std::upper_bound(ends.begin(), ends.end(), n) - ends.begin());
         EXPECT_EQ(r.rows, complete);
         // Only a first cycle cut inside its state bytes breaks the first-cycle rule.
         EXPECT_EQ(r.failed, n > data_start && n < first_state_end);

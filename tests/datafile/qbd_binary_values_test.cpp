@@ -29,9 +29,9 @@ TEST(QbdBinaryValues, IntegersAreSignedBigEndian)
         std::string data;
         int value;
     } cases[] = {
-        {1, "\x7f", 127},           {1, "\x80", -128},          {1, "\x9c", -100},
-        {1, "\xff", -1},            {2, "\x12\x34", 4660},      {2, "\x00\xc8"s, 200},
-        {2, "\x80\x00"s, -32768},   {2, "\xff\x38", -200},      {2, "\x7f\xff", 32767},
+        {1, "\x7f", 127},         {1, "\x80", -128},     {1, "\x9c", -100},
+        {1, "\xff", -1},          {2, "\x12\x34", 4660}, {2, "\x00\xc8"s, 200},
+        {2, "\x80\x00"s, -32768}, {2, "\xff\x38", -200}, {2, "\x7f\xff", 32767},
     };
     const qbd::qbd_swab swab;
     for (const auto& c : cases) {
@@ -103,7 +103,8 @@ TEST(QbdBinaryValues, FigureSwab)
     } cases[] = {
         {"byte", "a", [&](auto& v, auto& in) { v.figure_swab(in, (unsigned char)'a', swab); },
          nullptr},
-        {"byte differs", "A", [&](auto& v, auto& in) { v.figure_swab(in, (unsigned char)'a', swab); },
+        {"byte differs", "A",
+         [&](auto& v, auto& in) { v.figure_swab(in, (unsigned char)'a', swab); },
          "Sample Byte does not match, exp=a, got=A"},
         {"int", "\x12\x34", [&](auto& v, auto& in) { v.figure_swab(in, 4660, swab); }, nullptr},
         {"int differs", "\x34\x12", [&](auto& v, auto& in) { v.figure_swab(in, 4660, swab); },

@@ -55,7 +55,7 @@ TEST_F(CacheSettings, InitCachePathFromTheEnvironment)
         const char* value;  // null: unset
         const char* path;
     } cases[] = {
-        {nullptr, "./cache"}, {"", "./cache"},           {"/data", "/data/cache"},
+        {nullptr, "./cache"},      {"", "./cache"},      {"/data", "/data/cache"},
         {"/data/", "/data/cache"}, {"/", "/cache"},      {"c:", "c:cache"},
         {"dir\\", "dir\\cache"},   {"rel", "rel/cache"},
     };
@@ -86,7 +86,7 @@ TEST_F(CacheSettings, CreateEntirePath)
         EXPECT_EQ(status.st_mode & 07777, 0755u);
     }
 
-    EXPECT_TRUE(qbd::create_entire_path(deep));        // already there
+    EXPECT_TRUE(qbd::create_entire_path(deep));          // already there
     EXPECT_TRUE(qbd::create_entire_path(deep + "/d/"));  // a trailing separator
     EXPECT_TRUE(is_directory(deep + "/d"));
 

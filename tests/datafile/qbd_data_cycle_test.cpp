@@ -18,10 +18,8 @@ namespace {
 
 // A binary data file read up to its first data cycle, and one row for it.
 struct opened_file {
-    explicit opened_file(const std::string& bytes)
-        : in(bytes), hdr(in, "test.qbd", false), row(hdr)
-    {
-    }
+    explicit opened_file(const std::string& bytes) : in(bytes), hdr(in, "test.qbd", false), row(hdr)
+    {}
 
     bool read(bool first = false) { return row.read_bin(hdr, in, first); }
 
@@ -86,8 +84,8 @@ TEST(QbdDataCycle, StateBytesDecideWhichValuesFollow)
 {
     const qbd_file_builder file = sensors(5);
     const std::string first = file.cycle({{2, 10}, {2, 20}, {2, 30}, {2, 40}, {2, 50}});
-    const std::string values = qbd_test::be_int16(1) + qbd_test::be_int16(3) +
-                               qbd_test::be_int16(4);
+    const std::string values =
+        qbd_test::be_int16(1) + qbd_test::be_int16(3) + qbd_test::be_int16(4);
     // Codes 2, 1, 2, 2 and 1; the low six bits of the second byte do not count.
     for (const std::string& second_byte : {"\x40"s, "\x7f"s}) {
         SCOPED_TRACE(static_cast<int>(second_byte[0]));
@@ -141,10 +139,12 @@ TEST(QbdDataCycle, CodesAcrossCycles)
     const struct {
         bool valid[2];
         int value[2];
+        // clang-format off
     } expected[] = {
         {{true, true}, {7, 8}},   {{false, false}, {7, 8}}, {{true, true}, {7, 9}},
         {{false, true}, {7, 9}},  {{true, false}, {7, 9}},
     };
+    // clang-format on
     bool first = true;
     for (const auto& e : expected) {
         ASSERT_TRUE(f.read(first));
@@ -186,7 +186,10 @@ TEST(QbdDataCycle, StateByteFFUpdatesNothing)
 TEST(QbdDataCycle, ValueWidths)
 {
     qbd_file_builder file;
-    file.add_sensor("b", "u", 1).add_sensor("i", "u", 2).add_sensor("f", "u", 4).add_sensor("d", "u", 8);
+    file.add_sensor("b", "u", 1)
+        .add_sensor("i", "u", 2)
+        .add_sensor("f", "u", 4)
+        .add_sensor("d", "u", 8);
     opened_file f(with_data(file, "d\xaa\x9c\xff\x38\x3f\x80\x00\x00"s +
                                       qbd_test::be_double(123456789.12345) + "X"));
     ASSERT_TRUE(f.read(true));
@@ -233,7 +236,9 @@ TEST(QbdDataCycle, NoSensorsPerCycle)
 {
     qbd_file_builder file;
     file.set("state_bytes_per_cycle:", "2");
-    opened_file f(with_data(file, "d\x12\x34" "d\x56\x78" "d\x9a"));
+    opened_file f(with_data(file, "d\x12\x34"
+                                  "d\x56\x78"
+                                  "d\x9a"));
     EXPECT_EQ(f.row.size(), 0u);
     EXPECT_TRUE(f.read(true));
     EXPECT_TRUE(f.read());
@@ -285,9 +290,12 @@ std::string written(const qbd::qbd_sensor_value_collection& row)
 TEST(QbdDataCycle, RowsAreWrittenAsText)
 {
     qbd_file_builder file;
-    file.add_sensor("f", "u", 4).add_sensor("i", "u", 2).add_sensor("d", "u", 8).add_sensor("b", "u", 1);
-    opened_file f(file.file({{{2, 1.0}, {2, -200}, {2, 1234567890.123456}, {2, 7}},
-                             {{1, 0}, {0, 0}, {3, 0}, {1, 0}}}));
+    file.add_sensor("f", "u", 4)
+        .add_sensor("i", "u", 2)
+        .add_sensor("d", "u", 8)
+        .add_sensor("b", "u", 1);
+    opened_file f(file.file(
+        {{{2, 1.0}, {2, -200}, {2, 1234567890.123456}, {2, 7}}, {{1, 0}, {0, 0}, {3, 0}, {1, 0}}}));
     ASSERT_TRUE(f.read(true));
     EXPECT_EQ(written(f.row), "1 -200 1234567890.12346 7 \n");
     ASSERT_TRUE(f.read());

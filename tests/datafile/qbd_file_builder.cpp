@@ -35,11 +35,16 @@ std::string big_endian(std::uint64_t bits, int width)
 std::string encode(double value, int width)
 {
     switch (width) {
-    case 1: return be_int8(static_cast<int>(value));
-    case 2: return be_int16(static_cast<int>(value));
-    case 4: return be_float(static_cast<float>(value));
-    case 8: return be_double(value);
-    default: return std::string(width > 0 ? width : 0, '\0');
+    case 1:
+        return be_int8(static_cast<int>(value));
+    case 2:
+        return be_int16(static_cast<int>(value));
+    case 4:
+        return be_float(static_cast<float>(value));
+    case 8:
+        return be_double(value);
+    default:
+        return std::string(width > 0 ? width : 0, '\0');
     }
 }
 
@@ -52,9 +57,15 @@ int to_int(const std::string& text, int fallback)
 
 }  // namespace
 
-std::string be_int8(int value) { return big_endian(static_cast<std::uint8_t>(value), 1); }
+std::string be_int8(int value)
+{
+    return big_endian(static_cast<std::uint8_t>(value), 1);
+}
 
-std::string be_int16(int value) { return big_endian(static_cast<std::uint16_t>(value), 2); }
+std::string be_int16(int value)
+{
+    return big_endian(static_cast<std::uint16_t>(value), 2);
+}
 
 std::string be_float(float value)
 {
@@ -110,8 +121,7 @@ qbd_file_builder::qbd_file_builder()
            {"state_bytes_per_cycle:", ""},
            {"sensor_list_crc:", ""},
            {"sensor_list_factored:", "0"}}
-{
-}
+{}
 
 qbd_file_builder& qbd_file_builder::set(const std::string& key, const std::string& value)
 {

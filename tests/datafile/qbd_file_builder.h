@@ -96,7 +96,8 @@ qbd_file_builder sample_sensors(const std::string& prefix = "m_");
 // "(no error)".
 std::string header_error(const std::string& bytes, bool read_abbrv_hdr = false);
 
-std::vector<std::string> sensor_names(const std::vector<quendle_binary_data::qbd_sensor_info>& list);
+std::vector<std::string>
+sensor_names(const std::vector<quendle_binary_data::qbd_sensor_info>& list);
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.

@@ -21,8 +21,7 @@ const std::vector<sample> cycle_2 = {{0, 0}, {2, -0.5}};
 qbd_file_builder file_opened_at(const std::string& hh_mm, const std::string& full_name)
 {
     qbd_file_builder file = qbd_test::sample_sensors();
-    file.set("fileopen_time:", "Tue_May__4_" + hh_mm + ":00_2004")
-        .set("full_filename:", full_name);
+    file.set("fileopen_time:", "Tue_May__4_" + hh_mm + ":00_2004").set("full_filename:", full_name);
     return file;
 }
 
@@ -97,8 +96,7 @@ TEST_F(QbdHeaderCollectionTest, AFileThatFailsOnlyOnceIsKept)
     factored.factor();
     file_of("factored", factored);
     file_of("plain", file_opened_at("10:00", "unit-2004-123-0-1"));
-    EXPECT_EQ(collected({"factored", "plain"}),
-              (std::vector<std::string>{"factored", "plain"}));
+    EXPECT_EQ(collected({"factored", "plain"}), (std::vector<std::string>{"factored", "plain"}));
     EXPECT_EQ(errors, "");
 }
 
@@ -131,14 +129,14 @@ TEST_F(QbdHeaderCollectionTest, FilesWhoseSensorListsDifferFromTheEarliestAreLef
               (std::vector<std::string>{"earliest", "matching"}));
     EXPECT_EQ(errors, "Error, ignoring: mismatched data set:" + path_of("other_units") + "\n" +
                           "Error, ignoring: mismatched data in file:" + path_of("more_in_file") +
-                          "\n" + "Error, ignoring: mismatched data set:" +
-                          path_of("more_sensors") + "\n");
+                          "\n" + "Error, ignoring: mismatched data set:" + path_of("more_sensors") +
+                          "\n");
 }
 
 TEST_F(QbdHeaderCollectionTest, NothingReadableMakesAnEmptyCollection)
 {
-    for (const std::list<std::string>& names : {std::list<std::string>{},
-                                               std::list<std::string>{path_of("missing")}}) {
+    for (const std::list<std::string>& names :
+         {std::list<std::string>{}, std::list<std::string>{path_of("missing")}}) {
         std::ostringstream err, out;
         const qbd_header_collection collection(names, err);
         EXPECT_TRUE(collection.empty());
@@ -166,19 +164,18 @@ TEST_F(QbdHeaderCollectionTest, MergedHeaderOfTheSet)
     };
     std::ostringstream err;
     const qbd_header_collection collection(paths, err);
-    const std::string required_lines =
-        "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
-        "encoding_ver: 2\n"
-        "num_ascii_tags: %\n"
-        "all_sensors: 0\n"
-        "filename: unit-2004-12X-X-XX\n"
-        "the8x3_filename: 00410000\n"
-        "filename_extension: qbd\n"
-        "filename_label: unit-2004-12X-X-XX(00410000)\n"
-        "mission_name: test.mi\n"
-        "fileopen_time: Tue_May__4_1X:00:00_2004\n"
-        "sensors_per_cycle: 2\n"
-        "num_label_lines: 3\n";
+    const std::string required_lines = "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
+                                       "encoding_ver: 2\n"
+                                       "num_ascii_tags: %\n"
+                                       "all_sensors: 0\n"
+                                       "filename: unit-2004-12X-X-XX\n"
+                                       "the8x3_filename: 00410000\n"
+                                       "filename_extension: qbd\n"
+                                       "filename_label: unit-2004-12X-X-XX(00410000)\n"
+                                       "mission_name: test.mi\n"
+                                       "fileopen_time: Tue_May__4_1X:00:00_2004\n"
+                                       "sensors_per_cycle: 2\n"
+                                       "num_label_lines: 3\n";
     const std::string label_lines = "m_depth m_roll \nm rad \n4 8 \n";
     auto with_tags = [&](const char* count) {
         std::string text = required_lines;
@@ -241,8 +238,7 @@ TEST_F(QbdHeaderCollectionTest, FailedConversionGoesToStandardError)
     EXPECT_EQ(out.str(), "12.5 0.25 \nNaN -0.5 \n");
     EXPECT_EQ(message, "file:" + path +
                            " bad binary cycle tag, exp=d, got=0x41\nAt input character position: " +
-                           std::to_string(file.file({cycle_1, cycle_2}, false).size() + 1) +
-                           "\n");
+                           std::to_string(file.file({cycle_1, cycle_2}, false).size() + 1) + "\n");
 }
 
 // Writing a header reads one sensor-list entry per column: a file whose

@@ -50,11 +50,12 @@ TEST(QbdHeaderKeys, TagCounts)
     const keys_t twelve = qbd_file_builder().keys;
     const struct {
         const char* what;
-        keys_t extra;  // lines after the twelfth
+        keys_t extra;                // lines after the twelfth
         const char* num_ascii_tags;  // null: the real count
         std::uint32_t crc;
         bool factored;
         const char* next;  // the word after the header
+        // clang-format off
     } cases[] = {
         {"12", {}, nullptr, 0, false, "END"},
         {"13 eats its line", {{"sensor_list_crc:", "0000abcd"}}, nullptr, 0, false, "END"},
@@ -70,6 +71,7 @@ TEST(QbdHeaderKeys, TagCounts)
         {"below 12", {{"sensor_list_crc:", "0000abcd"}}, "5", 0, false, "sensor_list_crc:"},
         {"negative", {{"sensor_list_crc:", "0000abcd"}}, "-3", 0, false, "sensor_list_crc:"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         qbd_file_builder file;
@@ -92,6 +94,7 @@ TEST(QbdHeaderKeys, CrcNotation)
         const char* crc;
         std::uint32_t value;
         const char* error;  // null: reads
+        // clang-format off
     } cases[] = {
         {"4", "43981", 43981, nullptr},
         {"3", "4294967295", 0xffffffffu, nullptr},
@@ -104,6 +107,7 @@ TEST(QbdHeaderKeys, CrcNotation)
         {"5", "00000abcd", 0, "Wrong number of digits in sensor_list_crc: 00000abcd, expecting 8"},
         {"5", "0x00abcd", 0, "Non hex digits in sensor_list_crc: 0x00abcd, expecting 8"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.encoding_ver) + " " + c.crc);
         qbd_file_builder file;
@@ -124,6 +128,7 @@ TEST(QbdHeaderKeys, KeyLineErrors)
         const char* key;
         const char* value;
         const char* error;
+        // clang-format off
     } cases[] = {
         {"all_sensors:", "TRUE", "Wrong ascii field, exp=the8x3_filename:, got=RUE"},
         {"all_sensors:", "Y", "Wrong value for boolean field, exp=T t 1 F f 0, got=Y"},
@@ -134,9 +139,11 @@ TEST(QbdHeaderKeys, KeyLineErrors)
          "got=QBD_ASC(quendle_binary_data_ascii)file"},
         // A number that does not read shows at the next key.
         {"total_num_sensors:", "many", "Wrong ascii field, exp=sensors_per_cycle:, got="},
-        {"fileopen_time:", "Tue_Mai__4_10:11:12_2004", "Bad fileopen_time Tue_Mai__4_10:11:12_2004"},
+        {"fileopen_time:", "Tue_Mai__4_10:11:12_2004",
+         "Bad fileopen_time Tue_Mai__4_10:11:12_2004"},
         {"fileopen_time:", "Tue_May__4_10:11", "Bad fileopen_time Tue_May__4_10:11"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.value);
         qbd_file_builder file;
@@ -185,6 +192,7 @@ TEST(QbdHeaderKeys, OrderByOpenTime)
         const char* earlier;
         const char* later;  // equal when same is set
         bool same;
+        // clang-format off
     } cases[] = {
         {"Tue_May__4_10:11:12_2004", "Tue_May__4_10:11:13_2004", false},
         {"Tue_May__4_10:11:59_2004", "Tue_May__4_10:12:00_2004", false},
@@ -195,6 +203,7 @@ TEST(QbdHeaderKeys, OrderByOpenTime)
         {"Tue_May__4_10:11:12_2004", "Tue_May__4_10:11:12_2004", true},
         {"Mon_May__4_10:11:12_2004", "Sun_May__4_10:11:12_2004", true},  // weekday not compared
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.earlier) + " " + c.later);
         qbd_file_builder a, b;

@@ -17,24 +17,23 @@ using qbd_test::sample;
 namespace {
 
 // The ASCII header converted from qbd_test::sample_sensors().
-const std::string ascii_header =
-    "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
-    "encoding_ver: 2\n"
-    "num_ascii_tags: 14\n"
-    "all_sensors: 0\n"
-    "filename: unit_123-2004-123-0-0\n"
-    "the8x3_filename: 00410000\n"
-    "filename_extension: qbd\n"
-    "filename_label: unit_123-2004-123-0-0-qbd(00410000)\n"
-    "mission_name: test.mi\n"
-    "fileopen_time: Tue_May__4_10:11:12_2004\n"
-    "sensors_per_cycle: 2\n"
-    "num_label_lines: 3\n"
-    "num_segments: 1\n"
-    "segment_filename_0: unit_123-2004-123-0-0\n"
-    "m_depth m_roll \n"
-    "m rad \n"
-    "4 8 \n";
+const std::string ascii_header = "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\n"
+                                 "encoding_ver: 2\n"
+                                 "num_ascii_tags: 14\n"
+                                 "all_sensors: 0\n"
+                                 "filename: unit_123-2004-123-0-0\n"
+                                 "the8x3_filename: 00410000\n"
+                                 "filename_extension: qbd\n"
+                                 "filename_label: unit_123-2004-123-0-0-qbd(00410000)\n"
+                                 "mission_name: test.mi\n"
+                                 "fileopen_time: Tue_May__4_10:11:12_2004\n"
+                                 "sensors_per_cycle: 2\n"
+                                 "num_label_lines: 3\n"
+                                 "num_segments: 1\n"
+                                 "segment_filename_0: unit_123-2004-123-0-0\n"
+                                 "m_depth m_roll \n"
+                                 "m rad \n"
+                                 "4 8 \n";
 
 // Three cycles of depth (a single) and roll (a double), and their rows.
 const std::vector<sample> cycle_1 = {{2, 12.5}, {2, 0.25}};
@@ -193,8 +192,8 @@ TEST_F(QbdReaderTest, NoRowsNoHeader)
     const std::string only_first_cycle = file.file({cycle_1});
     EXPECT_EQ(converted(only_first_cycle, true, false), "");
     EXPECT_EQ(converted(only_first_cycle, true, true), ascii_header + row_1);
-    EXPECT_EQ(converted(file.file({}), true, true), "");              // only the end mark
-    EXPECT_EQ(converted(file.file({}, false), true, true), "");       // no data at all
+    EXPECT_EQ(converted(file.file({}), true, true), "");         // only the end mark
+    EXPECT_EQ(converted(file.file({}, false), true, true), "");  // no data at all
     EXPECT_EQ(converted(file.file({cycle_1, cycle_2}, false), true, false),
               ascii_header + row_2);  // last cycle ends at the last byte
 }
@@ -211,8 +210,7 @@ TEST_F(QbdReaderTest, BadTagInTheFifthCycleKeepsTheRowsBeforeIt)
     EXPECT_EQ(reader.get_brief_err_msg(),
               "file:" + path + " bad binary cycle tag, exp=d, got=0x41");
     const std::size_t after_tag = bytes.size() - file.cycle(cycle_1).size();
-    EXPECT_EQ(reader.get_err_msg(), reader.get_brief_err_msg() +
-                                        "\nAt input character position: " +
+    EXPECT_EQ(reader.get_err_msg(), reader.get_brief_err_msg() + "\nAt input character position: " +
                                         std::to_string(after_tag));
     EXPECT_EQ(reader.hdr().full_filename, "unit_123-2004-123-0-0");
 }

@@ -59,6 +59,7 @@ std::string general_text_of(double number, int precision)
     return std::string(text, general_text(number, precision, text));
 }
 
+// clang-format off
 const double awkward_numbers[] = {
     0.0, -0.0, 1, -1, 0.1, 0.5, 1e15, 1e14, 999999999999999, 1e16, 123456789012345, 1e-4,
     1e-5, 0.0001234, 0.00001234, 1234567890.123456, 1234567.0, 3.14159265358979,
@@ -68,6 +69,7 @@ const double awkward_numbers[] = {
     std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
     0.000099999999999999991, 9.9999999999999995e14, 9.9999999999999995e-5, 99999.5, 0.15,
 };
+// clang-format on
 
 TEST(GeneralText, AgreesWithPrintfOnAwkwardNumbers)
 {
@@ -114,7 +116,8 @@ void expect_copy_is_exact(const std::string& token)
     if (!is_general_text(token.data(), token.data() + token.size(), double_precision))
         return;
     double number;
-    const std::from_chars_result read = std::from_chars(token.data(), token.data() + token.size(), number);
+    const std::from_chars_result read =
+        std::from_chars(token.data(), token.data() + token.size(), number);
     ASSERT_TRUE(read.ec == std::errc() && read.ptr == token.data() + token.size()) << token;
     ASSERT_TRUE(std::isnormal(number)) << token;
     ASSERT_EQ(printf_general(number, 15), token);
@@ -122,6 +125,7 @@ void expect_copy_is_exact(const std::string& token)
 
 TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
 {
+    // clang-format off
     const char* const tokens[] = {
         "0", "-0", "0.0", "00", "1", "-1", "10", "100", "1.5", "1.50", "01.5", ".5", "0.5",
         "0.0001", "0.00001", "1e-05", "1e-5", "1e+15", "1e15", "1e+14", "100000000000000",
@@ -136,6 +140,7 @@ TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
         "0.12345678901234", "0.1234567", "12345678/", "1234567:", "1/", "1:", "1.2/", "1.23456789:",
         "12345678\xfa", "1234567\xff", "1.5e+1/", "1.5e+0:",
     };
+    // clang-format on
     for (const char* token : tokens)
         expect_copy_is_exact(token);
     std::mt19937_64 rng(20261221);
@@ -151,15 +156,17 @@ TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
 class chunked_buffer : public std::streambuf {
 public:
     chunked_buffer(std::string text, unsigned seed, int largest_chunk)
-        : _text(std::move(text)), _rng(seed), _largest_chunk(largest_chunk)
-    {
-    }
+        : _text(std::move(text)),
+          _rng(seed),
+          _largest_chunk(largest_chunk)
+    {}
 
 protected:
     int_type underflow() override
     {
         if (_largest_chunk == 0)
-            return _next < _text.size() ? traits_type::to_int_type(_text[_next]) : traits_type::eof();
+            return _next < _text.size() ? traits_type::to_int_type(_text[_next])
+                                        : traits_type::eof();
         if (gptr() != egptr())
             return traits_type::to_int_type(*gptr());
         if (gptr() != nullptr)
@@ -198,7 +205,8 @@ struct slot_state {
 
 slot_state state_of(const qbd_sensor_value& value)
 {
-    return {value.is_valid(), value.is_double(), value.is_double() ? bits_of(value.get_double()) : 0};
+    return {value.is_valid(), value.is_double(),
+            value.is_double() ? bits_of(value.get_double()) : 0};
 }
 
 // The reference row: tokens by extraction of strings, "NaN" missing, every
@@ -242,10 +250,12 @@ std::string header_text(int columns)
     return "qbd_label: QBD_ASC(quendle_binary_data_ascii)file\nencoding_ver: 2\n"
            "num_ascii_tags: 12\nall_sensors: 1\nfilename: f\nthe8x3_filename: f\n"
            "filename_extension: qbd\nfilename_label: f\nmission_name: m\nfileopen_time: t\n"
-           "sensors_per_cycle: " + std::to_string(columns) + "\nnum_label_lines: 3\n" + names +
-           "\n" + units + "\n" + widths + "\n";
+           "sensors_per_cycle: " +
+           std::to_string(columns) + "\nnum_label_lines: 3\n" + names + "\n" + units + "\n" +
+           widths + "\n";
 }
 
+// clang-format off
 const char* const awkward_tokens[] = {
     "NaN", "nan", "NAN", "-NaN", "NaNa", "NaN.", "inf", "-inf", "Infinity", "0x1.8p3", "0x",
     "+5", "-0", "0", "00012", "1.500", "12.5x", "1,5", "1e", "1e400", "-1e400", "1e-400",
@@ -254,6 +264,7 @@ const char* const awkward_tokens[] = {
     "0.0001", "100", "-2.5e-07", ".5", "5.", "\xff\xfe", "N", "Na", "NaNNaN", "\x01\x1f" "5",
     "1234567\x0e" "89", "\xa0" "1", "-1.5\x08",
 };
+// clang-format on
 
 // White space of all six kinds, mostly single blanks and line feeds.
 std::string random_space(std::mt19937_64& rng)
@@ -459,7 +470,8 @@ TEST(RowFastPath, TooLongATokenIsNoNumber)
         std::istringstream again(long_digits + " ");
         row[0].read_asc_double(again);
         EXPECT_FALSE(row[0].is_valid());
-        EXPECT_EQ(row.lookup_as_double(hdr.sensor_list, "c0"), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(row.lookup_as_double(hdr.sensor_list, "c0"),
+                  std::numeric_limits<double>::infinity());
     }
 }
 

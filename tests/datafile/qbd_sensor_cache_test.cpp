@@ -98,9 +98,9 @@ TEST_F(QbdSensorCache, DecisionTable)
         bool lines_from_cache;
         bool cache_written;
     } cases[] = {
-        {"4", 14, true, false, true, false},   {"5", 16, true, true, true, false},
-        {"4", 14, false, true, false, true},   {"9", 14, false, false, false, false},
-        {"3", 14, true, true, false, false},   {"3", 14, false, true, false, false},
+        {"4", 14, true, false, true, false},  {"5", 16, true, true, true, false},
+        {"4", 14, false, true, false, true},  {"9", 14, false, false, false, false},
+        {"3", 14, true, true, false, false},  {"3", 14, false, true, false, false},
         {"5", 13, false, true, false, false},
     };
     for (const auto& c : cases) {
@@ -164,7 +164,8 @@ TEST_F(QbdSensorCache, CopyFollowsWhatWasParsed)
          standard},
         {"extra blanks inside", [&](const std::string& t) { return replace_all(t, " ", "  "); },
          replace_all(standard, " ", "  ")},
-        {"a line split in two", [&](const std::string& t) { return replace_all(t, " m_roll", "\nm_roll"); },
+        {"a line split in two",
+         [&](const std::string& t) { return replace_all(t, " m_roll", "\nm_roll"); },
          replace_all(standard, " m_roll", "\nm_roll")},
     };
     for (const auto& c : cases) {
@@ -343,8 +344,7 @@ TEST_F(QbdSensorCache, CopiedCacheStaysWhenTheCheckCycleFails)
 {
     qbd::start_adding_to_cache();
     const qbd_file_builder file = sample_sensors("m_");
-    EXPECT_EQ(header_error(file.header() + "sb"),
-              "Sample Byte does not match, exp=a, got=b");
+    EXPECT_EQ(header_error(file.header() + "sb"), "Sample Byte does not match, exp=a, got=b");
     EXPECT_EQ(read_file(cache_file()), file.sensor_lines());
 }
 

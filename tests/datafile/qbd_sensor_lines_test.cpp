@@ -26,7 +26,8 @@ TEST(QbdSensorLines, FullReadFillsBothListsAndStopsAtTheFirstCycle)
     ASSERT_EQ(hdr.full_sensor_list.size(), 3u);
     EXPECT_EQ(sensor_names(hdr.full_sensor_list),
               (std::vector<std::string>{"m_depth", "m_gone", "m_roll"}));
-    EXPECT_EQ(sensor_names(hdr.infile_sensor_list), (std::vector<std::string>{"m_depth", "m_roll"}));
+    EXPECT_EQ(sensor_names(hdr.infile_sensor_list),
+              (std::vector<std::string>{"m_depth", "m_roll"}));
     const qbd::qbd_sensor_info& gone = hdr.full_sensor_list[1];
     EXPECT_FALSE(gone.is_in_input_file);
     EXPECT_EQ(gone.units, "nodim");
@@ -93,7 +94,8 @@ TEST(QbdSensorLines, SensorLineErrors)
              f.sensors.resize(1);
              f.set("total_num_sensors:", "2");
          },
-         "Wrong ascii field, exp=s:, got=sa\x12\x34\x42\xf6\xe9\x79\x41\x9d\x6f\x34\x54\x7e\x69\xad"},
+         "Wrong ascii field, exp=s:, "
+         "got=sa\x12\x34\x42\xf6\xe9\x79\x41\x9d\x6f\x34\x54\x7e\x69\xad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,8 +133,7 @@ TEST(QbdCheckCycle, KnownValues)
         {"with the double", "2", "s" + byte_and_int + single + dbl, "(no error)"},
         {"encoding 1 has no double", "1", "s" + byte_and_int + single, "(no error)"},
         {"X in place of s", "5", "X" + byte_and_int + single + dbl, "(no error)"},
-        {"white space before it", "5", "\n \t\r\v\f s" + byte_and_int + single + dbl,
-         "(no error)"},
+        {"white space before it", "5", "\n \t\r\v\f s" + byte_and_int + single + dbl, "(no error)"},
         {"wrong tag", "5", "S" + byte_and_int + single + dbl,
          "bad binary cycle tag, exp=s, got=0x53"},
         {"wrong byte", "5", "sb" + be_int16(4660) + single + dbl,

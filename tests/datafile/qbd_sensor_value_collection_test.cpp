@@ -25,9 +25,9 @@ const double inf = std::numeric_limits<double>::infinity();
 class columns {
 public:
     explicit columns(const std::vector<std::string>& names)
-        : _header_in(header_for(names)), hdr(_header_in)
-    {
-    }
+        : _header_in(header_for(names)),
+          hdr(_header_in)
+    {}
     const std::vector<qbd_sensor_info>& list() const { return hdr.sensor_list; }
     qbd_sensor_value_collection row() const { return qbd_sensor_value_collection(hdr); }
 
@@ -108,11 +108,11 @@ TEST(QbdSensorValue, Tokens)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"1", true, 1},        {"2.5e3", true, 2500},   {"-0.125", true, -0.125},
-        {" 7 ", true, 7},      {"nan", true, nan},      {"NAN", true, nan},
-        {"-NaN", true, nan},   {"inf", true, inf},      {"-Inf", true, -inf},
-        {"NaN", false, inf},   {"abc", false, inf},     {"12abc", false, inf},
-        {"1,5", false, inf},   {"1 2", false, inf},     {"", false, inf},
+        {"1", true, 1},      {"2.5e3", true, 2500}, {"-0.125", true, -0.125},
+        {" 7 ", true, 7},    {"nan", true, nan},    {"NAN", true, nan},
+        {"-NaN", true, nan}, {"inf", true, inf},    {"-Inf", true, -inf},
+        {"NaN", false, inf}, {"abc", false, inf},   {"12abc", false, inf},
+        {"1,5", false, inf}, {"1 2", false, inf},   {"", false, inf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
@@ -198,12 +198,9 @@ TEST(QbdSensorValueCollection, StringReaderConsumesWhatItReads)
         const char* rest;
     };
     const Case cases[] = {
-        {"3 4", false, "3 4 \n", ""},
-        {"3\n", true, "3 NaN \n", ""},
-        {"", true, "NaN NaN \n", ""},
-        {"  5\t6 7\n", false, "5 6 \n", " 7\n"},
-        {"NaN 6\n", true, "NaN 6 \n", "\n"},
-        {"nan -inf\r\n", false, "nan -inf \n", "\r\n"},
+        {"3 4", false, "3 4 \n", ""},        {"3\n", true, "3 NaN \n", ""},
+        {"", true, "NaN NaN \n", ""},        {"  5\t6 7\n", false, "5 6 \n", " 7\n"},
+        {"NaN 6\n", true, "NaN 6 \n", "\n"}, {"nan -inf\r\n", false, "nan -inf \n", "\r\n"},
     };
     const columns cols({"a", "b"});
     for (const Case& c : cases) {

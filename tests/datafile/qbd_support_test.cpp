@@ -28,11 +28,11 @@ struct support_probe : qbd_support {
 };
 
 struct reqd_probe : qbd_reqd_header {
-    using qbd_reqd_header::qbd_reqd_header;
     using qbd_reqd_header::do_a_header_line;
     using qbd_reqd_header::do_a_header_line_hex;
     using qbd_reqd_header::do_reqd_header_lines;
     using qbd_reqd_header::eat_a_header_line;
+    using qbd_reqd_header::qbd_reqd_header;
     int version() const { return encoding_ver; }
     int tags() const { return num_ascii_tags; }
 };
@@ -164,7 +164,8 @@ TEST(QbdSupport, NumberBeyondItsTypeIsRefusedAtItsOwnKey)
     };
     const Case cases[] = {
         {"n: 2147483647", as_int, ""},
-        {"n: 2147483648", as_int, "Wrong value for n:, exp=-2147483648 to 2147483647, got=2147483648"},
+        {"n: 2147483648", as_int,
+         "Wrong value for n:, exp=-2147483648 to 2147483647, got=2147483648"},
         {"n: -2147483649", as_int,
          "Wrong value for n:, exp=-2147483648 to 2147483647, got=-2147483649"},
         {"n: 9223372036854775808", as_long,

@@ -33,8 +33,8 @@ void emit(const qbd_asc_header& header)
 // The clock lookups of the filters, the merge and the converters.
 void look_up_clocks(const qbd_sensor_value_collection& row, const qbd_asc_header& header)
 {
-    for (const char* clock : {"m_present_time", "sci_m_present_time",
-                              "m_present_secs_into_mission"}) {
+    for (const char* clock :
+         {"m_present_time", "sci_m_present_time", "m_present_secs_into_mission"}) {
         try {
             row.lookup_as_double(header.sensor_list, clock);
             row.is_valid(header.sensor_list, clock);

@@ -15,20 +15,19 @@ namespace {
 
 const char* const epoch_clip_optv[] = {"h|help", "e|epoch", nullptr};
 const char* const longname_fix_optv[] = {"h|help", "s|stdin", nullptr};
-const char* const route_file_maker_optv[] = {"h|help", "l|loop", "t|traverse", "f?file N",
-                                             nullptr};
+const char* const route_file_maker_optv[] = {"h|help", "l|loop", "t|traverse", "f?file N", nullptr};
 const char* const column_pick_optv[] = {
     "h|help", "f:pass-through-sensors-filename <sensors_filename>", nullptr};
 const char* const stream_join_optv[] = {"h|help", nullptr};
 // Every value kind, a hidden option, a long-only option, letters of both
 // cases and long names that share prefixes.
-const char* const every_kind_optv[] = {
-    "a|alpha", "b:alp", "c?al", "l+list items", "x*extra", "-q|quiet", " |long-only", "X|xray",
-    "n: count", "v", nullptr};
+const char* const every_kind_optv[] = {"a|alpha",  "b:alp",    "c?al",        "l+list items",
+                                       "x*extra",  "-q|quiet", " |long-only", "X|xray",
+                                       "n: count", "v",        nullptr};
 const char* const empty_optv[] = {nullptr};
 
-const char* const* const tables[] = {epoch_clip_optv, longname_fix_optv, route_file_maker_optv,
-                                     column_pick_optv, stream_join_optv, every_kind_optv,
+const char* const* const tables[] = {epoch_clip_optv,  longname_fix_optv, route_file_maker_optv,
+                                     column_pick_optv, stream_join_optv,  every_kind_optv,
                                      empty_optv};
 const unsigned all_ctrls = 0x80;
 

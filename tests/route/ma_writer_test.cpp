@@ -15,6 +15,7 @@ using quendle_mission_arguments::section;
 
 TEST(MaFileHelper, FileNameFromBehaviourAndNumber)
 {
+    // clang-format off
     const struct { const char* behavior; int number; const char* name; } cases[] = {
         {"goto_list", 0, "goto_l00.ma"},  {"goto_list", 5, "goto_l05.ma"},
         {"goto_list", 9, "goto_l09.ma"},  {"goto_list", 10, "goto_l10.ma"},
@@ -22,6 +23,7 @@ TEST(MaFileHelper, FileNameFromBehaviourAndNumber)
         {"goto_l", 3, "goto_l03.ma"},     {"goto", 7, "goto07.ma"},
         {"", 1, "01.ma"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.behavior) + " " + std::to_string(c.number));
         const ma_file_helper ma(c.behavior, c.number);
@@ -74,18 +76,19 @@ TEST(Section, StartEndAndKeyLines)
     barg_section().write_start_barg_section(o);
     barg_section().write_end_barg_section(o);
     key_value().write_key_value("behavior_name", "goto_list", o);
-    EXPECT_EQ(o.str(),
-              "<start:waypoints>\n<end:waypoints>\n<start:b_arg>\n<end:b_arg>\n"
-              "behavior_name=goto_list\n");
+    EXPECT_EQ(o.str(), "<start:waypoints>\n<end:waypoints>\n<start:b_arg>\n<end:b_arg>\n"
+                       "behavior_name=goto_list\n");
 }
 
 TEST(Section, CommentFlags)
 {
+    // clang-format off
     const struct { bool leading, trailing, newline; const char* text; } cases[] = {
         {false, false, false, "#note"},  {true, false, false, " #note"},
         {false, true, false, "# note"},  {false, false, true, "#note\n"},
         {false, true, true, "# note\n"}, {true, true, true, " # note\n"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::ostringstream o;
@@ -97,12 +100,18 @@ TEST(Section, CommentFlags)
 
 TEST(BargSection, ArgumentLines)
 {
-    const struct { const char* name; const char* units; double value; const char* comment;
-                   const char* line; } cases[] = {
+    const struct {
+        const char* name;
+        const char* units;
+        double value;
+        const char* comment;
+        const char* line;
+    } cases[] = {
         {"num_legs_to_run", "nodim", -1, "loop", "b_arg: num_legs_to_run(nodim) -1 # loop\n"},
         {"num_legs_to_run", "nodim", -2, "traverse",
          "b_arg: num_legs_to_run(nodim) -2 # traverse\n"},
-        {"start_when", "enum", 0, "BAW_IMMEDIATELY", "b_arg: start_when(enum) 0 # BAW_IMMEDIATELY\n"},
+        {"start_when", "enum", 0, "BAW_IMMEDIATELY",
+         "b_arg: start_when(enum) 0 # BAW_IMMEDIATELY\n"},
         {"list_stop_when", "enum", 7, "BAW_WHEN_WPT_DIST",
          "b_arg: list_stop_when(enum) 7 # BAW_WHEN_WPT_DIST\n"},
         {"num_waypoints", "nodim", 25, nullptr, "b_arg: num_waypoints(nodim) 25\n"},

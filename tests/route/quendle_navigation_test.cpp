@@ -9,11 +9,13 @@ namespace {
 
 TEST(QuendleNavigation, SeparatesDegreesAndMinutes)
 {
+    // clang-format off
     const struct { double x, degs, mins; } cases[] = {
         {-7040.1234, -70, 40.1234}, {4119.5, 41, 19.5}, {-0.5, -0.0, 0.5},
         {0, 0, 0},                  {9000.5, 90, 0.5},  {-18059.9, -180, 59.9},
         {4160, 41, 60},             {100, 1, 0},        {-100, -1, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         double degs = 1234, mins = 1234;
@@ -38,6 +40,7 @@ TEST(QuendleNavigation, LatitudeAndLongitudeLimits)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // clang-format off
     const struct { double x; bool latitude_ok, longitude_ok; } cases[] = {
         {4119.5, true, true},      {-7040.1234, true, true}, {0, true, true},
         {-0.0, true, true},        {9000.5, true, true},     {9059.99, true, true},
@@ -47,6 +50,7 @@ TEST(QuendleNavigation, LatitudeAndLongitudeLimits)
         {-18100, false, false},    {inf, false, false},      {-inf, false, false},
         {nan, false, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(quendle_navigation::is_latitude_legal(c.x), c.latitude_ok);

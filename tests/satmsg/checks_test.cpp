@@ -17,6 +17,7 @@ const unsigned char* bytes_of(const std::string& s)
 
 TEST(Crc16, ArcValues)
 {
+    // clang-format off
     struct { std::string bytes; std::uint16_t crc; } cases[] = {
         {"", 0x0000},
         {"123456789", 0xBB3D},
@@ -24,6 +25,7 @@ TEST(Crc16, ArcValues)
         {std::string(1, '\x03'), 0x0140},
         {std::string(1, '\xFF'), 0x4040},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(compute_crc_16(bytes_of(c.bytes), c.bytes.size()), c.crc);
@@ -32,6 +34,7 @@ TEST(Crc16, ArcValues)
 
 TEST(Checksum, TwosComplementOfSum)
 {
+    // clang-format off
     struct { std::string bytes; unsigned int checksum; } cases[] = {
         {"", 0x00},
         {"\x01\x02", 0xFD},
@@ -39,6 +42,7 @@ TEST(Checksum, TwosComplementOfSum)
         {"\x80", 0x80},
         {"\xFF\xFF\xFF", 0x03},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(compute_8bit_checksum(bytes_of(c.bytes), c.bytes.size()), c.checksum);
     }
@@ -46,6 +50,7 @@ TEST(Checksum, TwosComplementOfSum)
 
 TEST(MissionStatus, NamesAndUnknownCodes)
 {
+    // clang-format off
     struct { int code; const char* name; } cases[] = {
         {-3, "MS_NONE"},
         {-2, "MS_COMPLETED_ABNORMALLY"},
@@ -60,6 +65,7 @@ TEST(MissionStatus, NamesAndUnknownCodes)
         {INT_MAX, "Unknown Reason"},
         {INT_MIN, "Unknown Reason"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_STREQ(mission_status_as_str(c.code), c.name) << "code " << c.code;
     }
@@ -68,6 +74,7 @@ TEST(MissionStatus, NamesAndUnknownCodes)
 TEST(Vectors, HeadingClockwiseFromNorth)
 {
     const double pi = 3.141592653589793;
+    // clang-format off
     struct { double east, north, heading; } cases[] = {
         {0, 1, 0},
         {1, 0, pi / 2},
@@ -77,6 +84,7 @@ TEST(Vectors, HeadingClockwiseFromNorth)
         {-2, 2, 7 * pi / 4},
         {0, 6.4, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.east << ", " << c.north << ")");
         EXPECT_DOUBLE_EQ(heading_of_vector(c.east, c.north), c.heading);

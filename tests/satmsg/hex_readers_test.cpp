@@ -69,6 +69,7 @@ struct BytesCase {
     std::string rest;
 };
 
+// clang-format off
 const BytesCase bytes_cases[] = {
     {"end of input before the count", "00 7f FF", 31, {0x00, 0x7F, 0xFF}, ""},
     {"tokens without white space", "0a1b", 31, {0x0A, 0x1B}, ""},
@@ -85,6 +86,7 @@ const BytesCase bytes_cases[] = {
     {"empty input", "", 31, {}, ""},
     {"more tokens than room", std::string(120, 'f'), 32, Bytes(32, 0xFF), std::string(56, 'f')},
 };
+// clang-format on
 
 TEST_F(HexReader, HexBytes)
 {
@@ -105,6 +107,7 @@ struct OctantCase {
     std::string rest;
 };
 
+// clang-format off
 const OctantCase octant_cases[] = {
     {"short tokens, then end of input", "1 2a ffff",
      {0, 0, 0, 0x01, 0, 0, 0, 0x2A, 0, 0, 0xFF, 0xFF}, ""},
@@ -120,6 +123,7 @@ const OctantCase octant_cases[] = {
     {"long run of digits fills 32 bytes only", std::string(80, 'f'), Bytes(32, 0xFF),
      std::string(15, 'f')},
 };
+// clang-format on
 
 TEST_F(HexReader, HexOctants)
 {
