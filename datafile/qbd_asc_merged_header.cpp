@@ -1,9 +1,9 @@
 #include "qbd_asc_merged_header.h"
 
 #include "qbd_error.h"
+#include "qbd_row_writer.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace quendle_binary_data {
@@ -30,19 +30,6 @@ void fill_pending_row(qbd_sensor_value_collection& row, qbd_asc_header& hdr, boo
         has_data = row.read_asc(hdr._ins);
 }
 
-// Copies every slot of a side's row, whole, into the output row from slot
-// `first` on, or marks those slots invalid when the row is not used.
-void merge_side(const qbd_sensor_value_collection& from, bool used, qbd_sensor_value_collection& to,
-                int first)
-{
-    const auto side = to.begin() + first;
-    if (used)
-        std::copy(from.begin(), from.begin() + from.sensors_per_cycle, side);
-    else
-        std::for_each(side, side + from.sensors_per_cycle,
-                      [](qbd_sensor_value& value) { value.reset(); });
-}
-
 }  // namespace
 
 qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header,
@@ -53,16 +40,21 @@ qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header
       _glider_data(_glider_header),
       _glider_has_data(false),
       _science_data(_science_header),
-      _science_has_data(false)
+      _science_has_data(false),
+      _glider_row_used(false),
+      _science_row_used(false),
+      _clock_copy_count(0)
 {
     merge_segment_filenames();
     sensors_per_cycle = _glider_header.sensors_per_cycle + _science_header.sensors_per_cycle;
     sensor_list.insert(sensor_list.end(), _science_header.sensor_list.begin(),
                        _science_header.sensor_list.end());
-    _merged_data_ptr = std::make_unique<qbd_sensor_value_collection>(*this);
     handle_duplicated_sensors();
+    // Each clock's first column, as a lookup in a row of the merged columns
+    // finds it.
+    const qbd_sensor_value_collection merged_row(*this);
     for (int i = 0; i < clock_count; ++i)
-        _clock_columns[i] = _merged_data_ptr->column_of(sensor_list, clock_names[i]);
+        _clock_columns[i] = merged_row.column_of(sensor_list, clock_names[i]);
 }
 
 void qbd_asc_merged_header::merge_segment_filenames()
@@ -97,17 +89,15 @@ bool qbd_asc_merged_header::read_and_merge_asc()
     fill_pending_row(_glider_data, _glider_header, _glider_has_data);
     fill_pending_row(_science_data, _science_header, _science_has_data);
 
-    bool use_glider_data = false;
-    bool use_science_data = false;
-    if (!pick_input_line_to_use(use_glider_data, use_science_data))
+    if (!pick_input_line_to_use(_glider_row_used, _science_row_used))
         return false;
 
-    merge_side(_glider_data, use_glider_data, *_merged_data_ptr, 0);
-    merge_side(_science_data, use_science_data, *_merged_data_ptr, _glider_data.sensors_per_cycle);
-    if (use_glider_data)
+    // The rows used stay as they are until the merged row has been written.
+    if (_glider_row_used)
         _glider_has_data = false;
-    if (use_science_data)
+    if (_science_row_used)
         _science_has_data = false;
+    _clock_copy_count = 0;
 
     sensor_copy_if_missing(science_time, glider_time);
     try {
@@ -141,30 +131,75 @@ bool qbd_asc_merged_header::pick_input_line_to_use(bool& use_glider_data,
 
 void qbd_asc_merged_header::sensor_copy_if_missing(clock sci_sensor, clock gld_sensor)
 {
-    if (!_merged_data_ptr)
-        throw qbd_error("qbd_asc_merged_header::sensor_copy_if_missing() software error: "
-                        "_merged_data_ptr is NULL");
-    qbd_sensor_value& glider_value = clock_slot(gld_sensor);
-    if (glider_value.is_valid())
+    const int glider_column = clock_column(gld_sensor);
+    const qbd_sensor_value* const glider_value = input_value(glider_column);
+    if (glider_value != nullptr && glider_value->is_valid())
         return;
-    glider_value = clock_slot(sci_sensor);
+    const clock_copy copy = {glider_column, input_value(clock_column(sci_sensor))};
+    if (_clock_copy_count > 0 && _clock_copies[0].column > copy.column) {
+        _clock_copies[1] = _clock_copies[0];
+        _clock_copies[0] = copy;
+    } else {
+        _clock_copies[_clock_copy_count] = copy;
+    }
+    ++_clock_copy_count;
 }
 
-// The output slot of a clock name, by the column found once; for a name the
-// merged header lacks, lookup reports the error that a search reports.
-qbd_sensor_value& qbd_asc_merged_header::clock_slot(clock sensor)
+// The output column of a clock name, found once; for a name the merged
+// header lacks, the error a lookup of that name reports.
+int qbd_asc_merged_header::clock_column(clock sensor) const
 {
     const int column = _clock_columns[sensor];
-    return column >= 0 ? (*_merged_data_ptr)[column]
-                       : _merged_data_ptr->lookup(sensor_list, clock_names[sensor]);
+    if (column < 0)
+        throw qbd_error("lookup(): Unknown sensor: ", clock_names[sensor].c_str());
+    return column;
+}
+
+// The value of an output column in the input row it comes from, or none
+// when that row is not used: its columns are missing.
+const qbd_sensor_value* qbd_asc_merged_header::input_value(int column) const
+{
+    const int glider_columns = _glider_data.sensors_per_cycle;
+    if (column < glider_columns)
+        return _glider_row_used ? &_glider_data[column] : nullptr;
+    return _science_row_used ? &_science_data[column - glider_columns] : nullptr;
 }
 
 void qbd_asc_merged_header::write_asc(std::ostream& outs) const
 {
-    if (!_merged_data_ptr)
-        throw qbd_error(
-            "qbd_asc_merged_header::write_asc() software error: _merged_data_ptr is NULL");
-    _merged_data_ptr->write_asc(*this, outs);
+    qbd_row_writer row(*this, outs);
+    int column = 0;
+    for (int i = 0; i < _clock_copy_count; ++i) {
+        const clock_copy& copy = _clock_copies[i];
+        write_columns(row, column, copy.column);
+        if (copy.value != nullptr)
+            row.write(copy.value, copy.value + 1);
+        else
+            row.write_missing(1);
+        column = copy.column + 1;
+    }
+    write_columns(row, column, sensors_per_cycle);
+    row.end_row();
+}
+
+// Writes the output columns from first up to last from the input rows: the
+// vehicle's columns and then the science file's, each side's missing when
+// its row is not used.
+void qbd_asc_merged_header::write_columns(qbd_row_writer& row, int first, int last) const
+{
+    const int glider_columns = _glider_data.sensors_per_cycle;
+    const auto write_side = [&row](const qbd_sensor_value_collection& side, bool used, int from,
+                                   int to) {
+        if (from >= to)
+            return;
+        if (used)
+            row.write(side.data() + from, side.data() + to);
+        else
+            row.write_missing(to - from);
+    };
+    write_side(_glider_data, _glider_row_used, first, std::min(last, glider_columns));
+    write_side(_science_data, _science_row_used, std::max(first, glider_columns) - glider_columns,
+               last - glider_columns);
 }
 
 }  // namespace quendle_binary_data

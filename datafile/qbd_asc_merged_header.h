@@ -4,10 +4,11 @@
 #include "qbd_asc_header.h"
 #include "qbd_sensor_value_collection.h"
 
-#include <memory>
 #include <ostream>
 
 namespace quendle_binary_data {
+
+class qbd_row_writer;
 
 // The merged header of a vehicle and a science ASCII data file, and the
 // producer of their merged rows.  Columns are the vehicle's followed by the
@@ -21,7 +22,7 @@ public:
     qbd_asc_merged_header(const qbd_asc_header& glider_header,
                           const qbd_asc_header& science_header);
 
-    // It owns its output row.
+    // Its clock copies point into its own input rows.
     qbd_asc_merged_header(const qbd_asc_merged_header&) = delete;
     qbd_asc_merged_header& operator=(const qbd_asc_merged_header&) = delete;
 
@@ -40,7 +41,9 @@ private:
     // their seconds into the mission.
     enum clock { glider_time, science_time, glider_secs, science_secs, clock_count };
     void sensor_copy_if_missing(clock sci_sensor, clock gld_sensor);
-    qbd_sensor_value& clock_slot(clock sensor);
+    int clock_column(clock sensor) const;
+    const qbd_sensor_value* input_value(int column) const;
+    void write_columns(qbd_row_writer& row, int first, int last) const;
 
     qbd_asc_header _glider_header;
     qbd_asc_header _science_header;
@@ -48,10 +51,22 @@ private:
     bool _glider_has_data;
     qbd_sensor_value_collection _science_data;
     bool _science_has_data;
-    std::unique_ptr<qbd_sensor_value_collection> _merged_data_ptr;
+    // The merged row is written straight from the input rows it uses; the
+    // other side's columns are missing.
+    bool _glider_row_used;
+    bool _science_row_used;
     // Output columns of the clock names, found once; -1 for a name the
     // merged header lacks.
     int _clock_columns[clock_count];
+    // A missing vehicle clock takes the science clock's value: the column
+    // written from another column's value (none for a missing one) instead
+    // of its own.  At most one per clock pair, in column order.
+    struct clock_copy {
+        int column;
+        const qbd_sensor_value* value;
+    };
+    clock_copy _clock_copies[2];
+    int _clock_copy_count;
 };
 
 }  // namespace quendle_binary_data

@@ -3,13 +3,10 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_header.h"
-#include "qbd_number_text.h"
+#include "qbd_row_writer.h"
 #include "qbd_sensor_cycle_state.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -142,171 +139,11 @@ bool qbd_sensor_value_collection::read_asc(std::string& str)
     });
 }
 
-namespace {
-
-// True when the stream writes ints and floating values as to_chars and
-// printf's "%.*g" with its precision would: default notation, base and
-// flags, no padding, the C locale.
-bool writes_numbers_as_general(const std::ostream& outs)
-{
-    const std::ios_base::fmtflags ignored = std::ios_base::skipws | std::ios_base::boolalpha;
-    return (outs.flags() & ~ignored) == std::ios_base::dec && outs.width() == 0 &&
-           outs.precision() >= 0 && outs.precision() <= max_general_precision &&
-           outs.getloc() == std::locale::classic();
-}
-
-// Writes a row's text in blocks: one write per block instead of a
-// formatted insertion per value.
-class row_text {
-public:
-    explicit row_text(std::ostream& outs) : _outs(outs) {}
-    row_text(const row_text&) = delete;
-    row_text& operator=(const row_text&) = delete;
-    // Room for size characters, by default one value and its separator.
-    char* room(std::size_t size = general_text_size + 1)
-    {
-        if (sizeof _block - _used < size)
-            write_out();
-        return _block + _used;
-    }
-    void advance_to(char* end) { _used = static_cast<std::size_t>(end - _block); }
-    void write_out()
-    {
-        _outs.write(_block, static_cast<std::streamsize>(_used));
-        _used = 0;
-    }
-
-private:
-    std::ostream& _outs;
-    char _block[8192];
-    std::size_t _used = 0;
-};
-
-// The text of a run of missing values, each "NaN" and the separator.  A
-// merged row holds a long run, the side it does not use: a run is written
-// in copies of a fixed size, each serving up to values_per_copy values.
-class missing_run_text {
-public:
-    missing_run_text(const char* missing, char separator)
-    {
-        for (int i = 0; i < values_per_copy; ++i) {
-            std::memcpy(_text + i * value_length, missing, value_length - 1);
-            _text[i * value_length + value_length - 1] = separator;
-        }
-    }
-
-    void write(int count, row_text& text) const
-    {
-        for (; count > 0; count -= values_per_copy) {
-            char* const out = text.room(sizeof _text);
-            std::memcpy(out, _text, sizeof _text);
-            text.advance_to(out + std::min(count, values_per_copy) * value_length);
-        }
-    }
-
-private:
-    static constexpr int values_per_copy = 16;
-    static constexpr int value_length = 4;
-    char _text[values_per_copy * value_length];
-};
-
-// The first column from column on whose value is valid, or the row's end.
-int first_valid_from(const qbd_sensor_value_collection& row, int column)
-{
-    while (column < row.sensors_per_cycle && !row[column].is_valid())
-        ++column;
-    return column;
-}
-
-}  // namespace
-
 void qbd_sensor_value_collection::write_asc(const qbd_asc_header& ahdr, std::ostream& outs) const
 {
-    if (writes_numbers_as_general(outs))
-        write_values_as_text(ahdr, outs);
-    else
-        write_values_through_stream(ahdr, outs);
-    outs << std::endl;
-}
-
-// The text of the values is made here; what is made is written out before
-// the error of a valid slot without a type leaves, as the stream writer does.
-void qbd_sensor_value_collection::write_values_as_text(const qbd_asc_header& ahdr,
-                                                       std::ostream& outs) const
-{
-    const int float_precision = static_cast<int>(outs.precision());
-    const missing_run_text missing(invalid_sensor_str(), ahdr.fill_char());
-    row_text text(outs);
-    for (int i = 0; i < sensors_per_cycle;) {
-        if (!(*this)[i].is_valid()) {
-            const int run_end = first_valid_from(*this, i);
-            missing.write(run_end - i, text);
-            i = run_end;
-            continue;
-        }
-        const qbd_sensor_value& value = (*this)[i++];
-        const std::string_view kept = value.double_text();
-        char* out = text.room();
-        if (value.is_double() && !kept.empty()) {
-            // One copy of a fixed size, which room() leaves space for.
-            std::memcpy(out, kept.data(), max_general_text_length);
-            out += kept.size();
-        } else if (value.is_double()) {
-            out = general_text(value.get_double(), double_precision, out);
-        } else if (value.is_int()) {
-            out = std::to_chars(out, out + general_text_size, value.get_int()).ptr;
-        } else if (value.is_float()) {
-            out = general_text(value.get_float(), float_precision, out);
-        } else {
-            text.write_out();
-            throw qbd_error("qbd_sensor_value_collection::write_asc() software error");
-        }
-        *out++ = ahdr.fill_char();
-        text.advance_to(out);
-    }
-    text.write_out();
-}
-
-void qbd_sensor_value_collection::write_values_through_stream(const qbd_asc_header& ahdr,
-                                                              std::ostream& outs) const
-{
-    for (int i = 0; i < sensors_per_cycle; ++i) {
-        write_value((*this)[i], outs);
-        outs << ahdr.fill_char();
-    }
-}
-
-namespace {
-
-// A not-a-number value is written "nan" whatever its sign bit, which the
-// stream would otherwise show as "-nan".
-template <typename Floating>
-void write_floating(Floating number, std::ostream& outs)
-{
-    if (std::isnan(number))
-        outs << "nan";
-    else
-        outs << number;
-}
-
-}  // namespace
-
-void qbd_sensor_value_collection::write_value(const qbd_sensor_value& value,
-                                              std::ostream& outs) const
-{
-    if (!value.is_valid()) {
-        outs << invalid_sensor_str();
-    } else if (value.is_int()) {
-        outs << value.get_int();
-    } else if (value.is_float()) {
-        write_floating(value.get_float(), outs);
-    } else if (value.is_double()) {
-        const std::streamsize previous = outs.precision(double_precision);
-        write_floating(value.get_double(), outs);
-        outs.precision(previous);
-    } else {
-        throw qbd_error("qbd_sensor_value_collection::write_asc() software error");
-    }
+    qbd_row_writer row(ahdr, outs);
+    row.write(data(), data() + sensors_per_cycle);
+    row.end_row();
 }
 
 int qbd_sensor_value_collection::column_of(const std::vector<qbd_sensor_info>& sensor_list,

@@ -68,9 +68,6 @@ public:
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
     bool read_asc_columns(std::istream& ins, const std::vector<bool>* columns_used);
-    void write_values_through_stream(const qbd_asc_header& ahdr, std::ostream& outs) const;
-    void write_values_as_text(const qbd_asc_header& ahdr, std::ostream& outs) const;
-    void write_value(const qbd_sensor_value& value, std::ostream& outs) const;
 
     qbd_token_reader _token_reader;
 };

@@ -1,9 +1,12 @@
 #include "qbd_asc_header.h"
 #include "qbd_asc_merged_header.h"
 #include "qbd_error.h"
+#include "qbd_sensor_value_collection.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -12,6 +15,8 @@
 using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_error;
+using quendle_binary_data::qbd_sensor_value;
+using quendle_binary_data::qbd_sensor_value_collection;
 
 // The merged header owns its output row: a copy would release it twice.
 static_assert(!std::is_copy_constructible<qbd_asc_merged_header>::value,
@@ -75,7 +80,12 @@ struct Merged {
 // More rows than any case holds: a merge that gets there does not end.
 const size_t max_rows = 100;
 
-Merged merge(const std::string& glider_file, const std::string& science_file)
+// Sets up the stream each merged row is written to.
+using RowFormat = std::function<void(std::ostream&)>;
+
+Merged merge(
+    const std::string& glider_file, const std::string& science_file,
+    const RowFormat& format = [](std::ostream&) {})
 {
     std::istringstream glider_in(glider_file);
     std::istringstream science_in(science_file);
@@ -91,6 +101,7 @@ Merged merge(const std::string& glider_file, const std::string& science_file)
             merged.names.push_back(info.name);
         while (merged.rows.size() < max_rows && merged_header.read_and_merge_asc()) {
             std::ostringstream row_out;
+            format(row_out);
             merged_header.write_asc(row_out);
             merged.rows.push_back(row_out.str());
         }
@@ -407,6 +418,144 @@ TEST(MergedHeader, ReadsEachFileOnlyOneRowAhead)
     EXPECT_LE(glider_in.tellg(), std::streamoff(glider_file.find("20 110 2.5")));
     EXPECT_GT(science_in.tellg(), std::streamoff(science_file.find("15 105 11.25")));
     EXPECT_LE(science_in.tellg(), std::streamoff(science_file.find("20 110 12.5")));
+}
+
+// The merge made the plain way: each merged row built in a row of the
+// merged columns, the used rows' values copied into it, the other side's
+// marked missing and the clock copies made there, then that row written.
+// The header and the column names are the merged header's.
+Merged merge_through_output_row(const std::string& glider_file, const std::string& science_file,
+                                const RowFormat& format)
+{
+    std::istringstream glider_in(glider_file);
+    std::istringstream science_in(science_file);
+    Merged merged;
+    try {
+        const qbd_asc_header glider_header(glider_in);
+        const qbd_asc_header science_header(science_in);
+        const qbd_asc_merged_header merged_header(glider_header, science_header);
+        std::ostringstream header_out;
+        merged_header.write_header(header_out);
+        merged.header = header_out.str();
+        for (const auto& info : merged_header.sensor_list)
+            merged.names.push_back(info.name);
+
+        qbd_sensor_value_collection glider_row(glider_header);
+        qbd_sensor_value_collection science_row(science_header);
+        qbd_sensor_value_collection output_row(merged_header);
+        const auto& names = merged_header.sensor_list;
+        const auto copy_if_missing = [&](const char* science_clock, const char* glider_clock) {
+            qbd_sensor_value& glider_value = output_row.lookup(names, glider_clock);
+            if (!glider_value.is_valid())
+                glider_value = output_row.lookup(names, science_clock);
+        };
+        const auto fill = [](qbd_sensor_value_collection& row, std::istream& ins, bool& has_row) {
+            if (!has_row && row.sensors_per_cycle > 0 && ins.good())
+                has_row = row.read_asc(ins);
+        };
+        bool glider_has_row = false;
+        bool science_has_row = false;
+        while (merged.rows.size() < max_rows) {
+            fill(glider_row, glider_in, glider_has_row);
+            fill(science_row, science_in, science_has_row);
+            bool use_glider = glider_has_row;
+            bool use_science = science_has_row;
+            if (!use_glider && !use_science)
+                break;
+            if (use_glider && use_science) {
+                const double glider_t =
+                    glider_row.lookup_as_double(glider_header.sensor_list, "m_present_time");
+                const double science_t =
+                    science_row.lookup_as_double(science_header.sensor_list, "sci_m_present_time");
+                if (glider_t < science_t)
+                    use_science = false;
+                else if (science_t < glider_t)
+                    use_glider = false;
+            }
+            for (int i = 0; i < glider_row.sensors_per_cycle; ++i) {
+                output_row[i] = glider_row[i];
+                if (!use_glider)
+                    output_row[i].reset();
+            }
+            for (int i = 0; i < science_row.sensors_per_cycle; ++i) {
+                qbd_sensor_value& slot = output_row[glider_row.sensors_per_cycle + i];
+                slot = science_row[i];
+                if (!use_science)
+                    slot.reset();
+            }
+            glider_has_row = glider_has_row && !use_glider;
+            science_has_row = science_has_row && !use_science;
+            copy_if_missing("sci_m_present_time", "m_present_time");
+            try {
+                copy_if_missing("sci_m_present_secs_into_mission", "m_present_secs_into_mission");
+            } catch (const qbd_error&) {
+            }
+            std::ostringstream row_out;
+            format(row_out);
+            output_row.write_asc(merged_header, row_out);
+            merged.rows.push_back(row_out.str());
+        }
+    } catch (const qbd_error& err) {
+        merged.error = err.get_err_msg();
+    }
+    return merged;
+}
+
+// Column names where the clock copies and the duplicate prefixes matter:
+// the clocks of both sides, one side's clock on the other side, repeats.
+const char* const random_names[] = {"m_present_time",
+                                    "sci_m_present_time",
+                                    "m_present_secs_into_mission",
+                                    "sci_m_present_secs_into_mission",
+                                    "m_depth",
+                                    "sci_water_temp",
+                                    "x"};
+
+// Tokens that are missing, not a number, out of range, not their own text,
+// or no number at all, with small clock-like numbers that often tie.
+const char* const random_tokens[] = {
+    "NaN",   "NaN",   "NaN", "nan", "-nan", "inf",   "-inf",  "1e400", "5e-324",
+    "0x1p3", "12abc", "abc", "007", "1.5",  "-2.25", "1e300", "0.1",   "123456789012345678"};
+
+std::string random_file(std::mt19937_64& rng)
+{
+    Lines names(std::uniform_int_distribution<int>(0, 5)(rng));
+    for (std::string& name : names)
+        name = random_names[std::uniform_int_distribution<std::size_t>(0, std::size(random_names) -
+                                                                              1)(rng)];
+    std::ostringstream rows;
+    const int tokens = std::uniform_int_distribution<int>(0, 6)(rng) * int(names.size()) +
+                       std::uniform_int_distribution<int>(0, 1)(rng);
+    std::uniform_int_distribution<int> pick(0, 2 * int(std::size(random_tokens)) - 1);
+    for (int t = 0; t < tokens; ++t) {
+        const int k = pick(rng);
+        if (k < int(std::size(random_tokens)))
+            rows << random_tokens[k];
+        else
+            rows << k % 8;
+        rows << (std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? "\n" : " ");
+    }
+    return data_file(names, {rows.str()});
+}
+
+TEST(MergedHeader, RowsWrittenFromTheInputRowsAgreeWithAnOutputRowOnRandomMerges)
+{
+    const RowFormat formats[] = {
+        [](std::ostream&) {},
+        [](std::ostream& outs) { outs.setf(std::ios_base::showpos); },
+    };
+    std::mt19937_64 rng(20261222);
+    for (int merge_number = 0; merge_number < 4000; ++merge_number) {
+        const std::string glider_file = random_file(rng);
+        const std::string science_file = random_file(rng);
+        const RowFormat& format = formats[merge_number % 2];
+        SCOPED_TRACE(glider_file + "--\n" + science_file);
+        const Merged merged = merge(glider_file, science_file, format);
+        const Merged expected = merge_through_output_row(glider_file, science_file, format);
+        ASSERT_EQ(merged.error, expected.error);
+        ASSERT_EQ(merged.names, expected.names);
+        ASSERT_EQ(merged.rows, expected.rows);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+#include "qbd_row_writer.h"
+
+#include "qbd_asc_header.h"
+#include "qbd_error.h"
+#include "qbd_number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <locale>
+
+namespace quendle_binary_data {
+
+namespace {
+
+// True when the stream writes ints and floating values as to_chars and
+// printf's "%.*g" with its precision would: default notation, base and
+// flags, no padding, the C locale.
+bool writes_numbers_as_general(const std::ostream& outs)
+{
+    const std::ios_base::fmtflags ignored = std::ios_base::skipws | std::ios_base::boolalpha;
+    return (outs.flags() & ~ignored) == std::ios_base::dec && outs.width() == 0 &&
+           outs.precision() >= 0 && outs.precision() <= max_general_precision &&
+           outs.getloc() == std::locale::classic();
+}
+
+// Room for one value and its separator.
+constexpr std::size_t value_room = general_text_size + 1;
+
+// A not-a-number value is written "nan" whatever its sign bit, which the
+// stream would otherwise show as "-nan".
+template <typename Floating>
+void write_floating(Floating number, std::ostream& outs)
+{
+    if (std::isnan(number))
+        outs << "nan";
+    else
+        outs << number;
+}
+
+}  // namespace
+
+qbd_row_writer::qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs)
+    : _outs(outs),
+      _fill_char(ahdr.fill_char()),
+      _as_text(writes_numbers_as_general(outs)),
+      _float_precision(static_cast<int>(outs.precision()))
+{
+    for (int i = 0; i < missing_per_copy; ++i) {
+        std::memcpy(_missing_run + i * missing_length, invalid_sensor_str(), missing_length - 1);
+        _missing_run[i * missing_length + missing_length - 1] = _fill_char;
+    }
+}
+
+void qbd_row_writer::write(const qbd_sensor_value* first, const qbd_sensor_value* last)
+{
+    while (first != last) {
+        if (!first->is_valid()) {
+            // The run of missing values from here.
+            const qbd_sensor_value* const run_end = std::find_if(
+                first, last, [](const qbd_sensor_value& value) { return value.is_valid(); });
+            write_missing(static_cast<int>(run_end - first));
+            first = run_end;
+        } else if (_as_text) {
+            write_as_text(*first++);
+        } else {
+            write_through_stream(*first++);
+        }
+    }
+}
+
+void qbd_row_writer::write_missing(int count)
+{
+    if (!_as_text) {
+        for (; count > 0; --count)
+            _outs << invalid_sensor_str() << _fill_char;
+        return;
+    }
+    for (; count > 0; count -= missing_per_copy) {
+        char* const out = room(sizeof _missing_run);
+        std::memcpy(out, _missing_run, sizeof _missing_run);
+        advance_to(out + std::min(count, missing_per_copy) * missing_length);
+    }
+}
+
+void qbd_row_writer::end_row()
+{
+    write_out();
+    _outs << std::endl;
+}
+
+char* qbd_row_writer::room(std::size_t size)
+{
+    if (sizeof _block - _used < size)
+        write_out();
+    return _block + _used;
+}
+
+void qbd_row_writer::write_out()
+{
+    _outs.write(_block, static_cast<std::streamsize>(_used));
+    _used = 0;
+}
+
+void qbd_row_writer::write_as_text(const qbd_sensor_value& value)
+{
+    const std::string_view kept = value.double_text();
+    char* out = room(value_room);
+    if (value.is_double() && !kept.empty()) {
+        // One copy of a fixed size, which room() leaves space for.
+        std::memcpy(out, kept.data(), max_general_text_length);
+        out += kept.size();
+    } else if (value.is_double()) {
+        out = general_text(value.get_double(), double_precision, out);
+    } else if (value.is_int()) {
+        out = std::to_chars(out, out + general_text_size, value.get_int()).ptr;
+    } else if (value.is_float()) {
+        out = general_text(value.get_float(), _float_precision, out);
+    } else {
+        write_out();
+        throw qbd_error("qbd_sensor_value_collection::write_asc() software error");
+    }
+    *out++ = _fill_char;
+    advance_to(out);
+}
+
+void qbd_row_writer::write_through_stream(const qbd_sensor_value& value)
+{
+    if (value.is_int()) {
+        _outs << value.get_int();
+    } else if (value.is_float()) {
+        write_floating(value.get_float(), _outs);
+    } else if (value.is_double()) {
+        const std::streamsize previous = _outs.precision(double_precision);
+        write_floating(value.get_double(), _outs);
+        _outs.precision(previous);
+    } else {
+        throw qbd_error("qbd_sensor_value_collection::write_asc() software error");
+    }
+    _outs << _fill_char;
+}
+
+}  // namespace quendle_binary_data
