@@ -392,8 +392,23 @@ TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
     }
 }
 
-// The writer's own text against the stream's formatting of the same row:
-// a stream set to flush after every insertion takes the stream road.
+// Reads one row from text and writes it both ways: the writer's own text
+// and, through a stream set to flush after every insertion, the stream's
+// formatting of the same row.
+void expect_written_as_the_stream_formats(const qbd_asc_header& hdr,
+                                          qbd_sensor_value_collection& row, const std::string& text)
+{
+    std::istringstream in(text);
+    row.read_asc(in);
+    std::ostringstream fast;
+    std::ostringstream stream;
+    stream << std::unitbuf;
+    row.write_asc(hdr, fast);
+    row.write_asc(hdr, stream);
+    ASSERT_EQ(fast.str(), stream.str());
+}
+
+// The writer's own text against the stream's formatting of random rows.
 TEST(RowFastPath, WritesAsTheStreamFormats)
 {
     std::mt19937_64 rng(20261221);
@@ -402,14 +417,8 @@ TEST(RowFastPath, WritesAsTheStreamFormats)
     const qbd_asc_header hdr(header);
     qbd_sensor_value_collection row(hdr);
     for (int i = 0; i < 2000; ++i) {
-        std::istringstream in(random_rows_text(rng, columns) + "\n");
-        row.read_asc(in);
-        std::ostringstream fast;
-        std::ostringstream stream;
-        stream << std::unitbuf;
-        row.write_asc(hdr, fast);
-        row.write_asc(hdr, stream);
-        ASSERT_EQ(fast.str(), stream.str());
+        ASSERT_NO_FATAL_FAILURE(
+            expect_written_as_the_stream_formats(hdr, row, random_rows_text(rng, columns) + "\n"));
     }
 }
 
@@ -435,14 +444,7 @@ TEST(RowFastPath, WritesRunsOfMissingValuesAsTheStreamFormats)
                 ++tokens;
             }
         }
-        std::istringstream in(text + "\n");
-        row.read_asc(in);
-        std::ostringstream fast;
-        std::ostringstream stream;
-        stream << std::unitbuf;
-        row.write_asc(hdr, fast);
-        row.write_asc(hdr, stream);
-        ASSERT_EQ(fast.str(), stream.str());
+        ASSERT_NO_FATAL_FAILURE(expect_written_as_the_stream_formats(hdr, row, text + "\n"));
     }
 }
 
