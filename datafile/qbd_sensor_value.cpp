@@ -86,15 +86,6 @@ double qbd_sensor_value::get_double() const
     });
 }
 
-namespace {
-
-bool is_missing_token(const char* first, std::size_t length, const char* missing)
-{
-    return length == 3 && std::memcmp(first, missing, 3) == 0;
-}
-
-}  // namespace
-
 double qbd_sensor_value::read_asc_double(const std::string& str)
 {
     return read_asc_double(str.data(), str.data() + str.size());
@@ -106,12 +97,9 @@ double qbd_sensor_value::read_asc_double(const char* first, const char* last)
     return is_valid() ? stored_double() : std::numeric_limits<double>::infinity();
 }
 
-void qbd_sensor_value::store_asc_token(const char* first, const char* last)
+void qbd_sensor_value::store_number_token(const char* first, const char* last)
 {
-    reset();
     const std::size_t length = static_cast<std::size_t>(last - first);
-    if (is_missing_token(first, length, invalid_sensor_str()))
-        return;
     if (is_general_text(first, last, double_precision)) {
         _text_length = static_cast<std::uint8_t>(length);
         std::memcpy(_text, first, length);

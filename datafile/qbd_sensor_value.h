@@ -7,6 +7,7 @@
 #include "qbd_swab.h"
 
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -79,12 +80,26 @@ public:
     double read_asc_double(const char* first, const char* last);
     // Stores the token's value as read_asc_double does, but leaves the
     // number of a token that is already its own text to be made when it is
-    // asked for.
-    void store_asc_token(const char* first, const char* last);
+    // asked for.  Most tokens of a row are missing values: those take no
+    // call.
+    void store_asc_token(const char* first, const char* last)
+    {
+        reset();
+        if (!is_missing_token(first, last))
+            store_number_token(first, last);
+    }
     // The same for the next token of ins (white space skipped).
     double read_asc_double(std::istream& ins);
 
 private:
+    // The exact token invalid_sensor_str, and nothing else, is a missing
+    // value.
+    bool is_missing_token(const char* first, const char* last) const
+    {
+        return last - first == 3 && std::memcmp(first, invalid_sensor_str(), 3) == 0;
+    }
+    // store_asc_token for any other token, whose flag is cleared already.
+    void store_number_token(const char* first, const char* last);
     double stored_double() const;
     void make_pending_number();
     // Most significant byte first; a byte past the end of input reads as
