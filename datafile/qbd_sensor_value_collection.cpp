@@ -87,17 +87,30 @@ void qbd_sensor_value_collection::check_cycle_layout(const qbd_header& hdr) cons
 
 bool qbd_sensor_value_collection::read_asc(std::istream& ins)
 {
-    return read_asc_columns(ins, nullptr);
+    qbd_sensor_value* slot = data();
+    return read_asc_tokens(
+        ins, [&](const char* first, const char* last) { (slot++)->store_asc_token(first, last); });
 }
 
 bool qbd_sensor_value_collection::read_asc(std::istream& ins, const std::vector<bool>& columns_used)
 {
-    return read_asc_columns(ins, &columns_used);
+    qbd_sensor_value* slot = data();
+    // The mask is walked along with the row: indexing a vector<bool> costs
+    // a division per token.
+    std::vector<bool>::const_iterator used = columns_used.begin();
+    const std::vector<bool>::const_iterator used_end = columns_used.end();
+    return read_asc_tokens(ins, [&](const char* first, const char* last) {
+        if (used != used_end && *used++)
+            slot->store_asc_token(first, last);
+        else
+            slot->reset();
+        ++slot;
+    });
 }
 
-// Every column is converted when columns_used is null.
-bool qbd_sensor_value_collection::read_asc_columns(std::istream& ins,
-                                                   const std::vector<bool>* columns_used)
+// Hands store the row's sensors_per_cycle tokens in order.
+template <typename Store>
+bool qbd_sensor_value_collection::read_asc_tokens(std::istream& ins, Store store)
 {
     return qbd_errors_only([&] {
         // Extraction flushes a tied stream before it reads; nothing is
@@ -105,17 +118,7 @@ bool qbd_sensor_value_collection::read_asc_columns(std::istream& ins,
         if (ins.good() && ins.tie() != nullptr)
             ins.tie()->flush();
         const std::ctype<char>& classes = std::use_facet<std::ctype<char>>(ins.getloc());
-        std::size_t column = 0;
-        _token_reader.read_tokens(
-            ins, classes, sensors_per_cycle, [&](const char* first, const char* last) {
-                qbd_sensor_value& slot = (*this)[column];
-                if (columns_used == nullptr ||
-                    (column < columns_used->size() && (*columns_used)[column]))
-                    slot.store_asc_token(first, last);
-                else
-                    slot.reset();
-                ++column;
-            });
+        _token_reader.read_tokens(ins, classes, sensors_per_cycle, store);
         return !(ins.eof() || ins.fail());
     });
 }
@@ -202,8 +205,9 @@ void qbd_sensor_value_collection::filter_data(qbd_sensor_value_collection& filte
                                               const std::vector<bool>& pass_through_mask) const
 {
     filtered_data_collection.clear();
-    for (int i = 0; i < sensors_per_cycle; ++i)
-        if (static_cast<std::size_t>(i) < pass_through_mask.size() && pass_through_mask[i])
+    std::vector<bool>::const_iterator passed = pass_through_mask.begin();
+    for (int i = 0; i < sensors_per_cycle && passed != pass_through_mask.end(); ++i)
+        if (*passed++)
             filtered_data_collection.push_back((*this)[i]);
     filtered_data_collection.sensors_per_cycle = static_cast<int>(filtered_data_collection.size());
 }

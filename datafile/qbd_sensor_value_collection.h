@@ -67,7 +67,8 @@ public:
 
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
-    bool read_asc_columns(std::istream& ins, const std::vector<bool>* columns_used);
+    template <typename Store>
+    bool read_asc_tokens(std::istream& ins, Store store);
 
     qbd_token_reader _token_reader;
 };
