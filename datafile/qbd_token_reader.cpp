@@ -5,22 +5,48 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quendle_binary_data {
 
 using traits = std::streambuf::traits_type;
 
-namespace {
-
-// True for the character classes of the C locale, whose white space lies
-// at or below the blank.
-bool is_classic(const std::ctype<char>& classes)
+// The C locale's white space lies at or below the blank: '\t' to '\r' and
+// ' ' itself.
+bool qbd_token_reader::is_classic(const std::ctype<char>& classes)
 {
     static const std::ctype<char>& classic =
         std::use_facet<std::ctype<char>>(std::locale::classic());
     return &classes == &classic;
 }
 
-}  // namespace
+std::uint64_t qbd_token_reader::space_bits(const char* block)
+{
+    std::uint64_t bits = 0;
+#ifdef __SSE2__
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i controls_after_tab = _mm_set1_epi8('\r' - '\t');
+    for (int k = 0; k < block_length; k += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + k));
+        // c - '\t', unsigned, is at most '\r' - '\t' for the controls.
+        const __m128i from_tab = _mm_sub_epi8(chunk, tab);
+        const __m128i control =
+            _mm_cmpeq_epi8(_mm_min_epu8(from_tab, controls_after_tab), from_tab);
+        const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(chunk, blank), control);
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(space))) << k;
+    }
+#else
+    for (int k = 0; k < block_length; ++k) {
+        const unsigned char c = static_cast<unsigned char>(block[k]);
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            bits |= std::uint64_t(1) << k;
+    }
+#endif
+    return bits;
+}
 
 // With the C locale's classes, eight characters at a time are searched for
 // one at or below the blank, each found one tested: a number token takes a

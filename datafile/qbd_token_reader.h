@@ -3,6 +3,7 @@
 
 #include "kel_string.h"
 
+#include <cstdint>
 #include <istream>
 #include <locale>
 #include <string>
@@ -61,6 +62,17 @@ private:
     static const char* scan_to_space(const char* first, const char* last,
                                      const std::ctype<char>& classes);
 
+    // With the C locale's classes, the white space among a block of 64
+    // characters is found at once, and the tokens that end in the block
+    // are taken from that.
+    static bool is_classic(const std::ctype<char>& classes);
+    static constexpr int block_length = 64;
+    // Bit k tells whether block[k] is white space in the C locale.
+    static std::uint64_t space_bits(const char* block);
+    template <typename Use>
+    static const char* take_tokens_by_block(const char* p, const char* end, int& i, int count,
+                                            const std::ctype<char>& classes, Use& use);
+
     bool skip_space(std::streambuf& buffer, const std::ctype<char>& classes);
     void take_token(std::streambuf& buffer, const std::ctype<char>& classes, std::istream& ins);
 
@@ -79,6 +91,8 @@ void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& cl
             std::streambuf& buffer = *ins.rdbuf();
             const char* const end = get_area::end(buffer);
             const char* p = get_area::begin(buffer);
+            if (is_classic(classes))
+                p = take_tokens_by_block(p, end, i, count, classes, use);
             for (; i < count; ++i) {
                 // Tokens are mostly one blank apart.
                 if (p != end && classes.is(std::ctype_base::space, *p))
@@ -102,6 +116,51 @@ void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& cl
         use(token.data(), token.data() + token.size());
         ++i;
     }
+}
+
+// Takes tokens from p while a whole block lies ahead, and returns where it
+// stopped: after the last token taken, or where fewer than a block's
+// characters are left before end.
+template <typename Use>
+const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* end, int& i,
+                                                   int count, const std::ctype<char>& classes,
+                                                   Use& use)
+{
+    while (i < count && end - p >= block_length) {
+        const std::uint64_t spaces = space_bits(p);
+        int at = 0;
+        for (;;) {
+            const std::uint64_t starts = ~spaces & (~std::uint64_t(0) << at);
+            if (starts == 0) {
+                at = block_length;
+                break;
+            }
+            const int first = __builtin_ctzll(starts);
+            const std::uint64_t ends = spaces & (~std::uint64_t(0) << first);
+            if (ends == 0) {
+                // The token goes on past the block: the next block starts
+                // with it.
+                at = first;
+                break;
+            }
+            at = __builtin_ctzll(ends);
+            use(p + first, p + at);
+            if (++i == count)
+                break;
+        }
+        if (at == 0) {
+            // A token at least a block long.
+            const char* const last = scan_to_space(p + block_length, end, classes);
+            if (last == end)
+                return p;
+            use(p, static_cast<std::size_t>(last - p) <= kel_string::max_word_length ? last : p);
+            ++i;
+            p = last;
+            continue;
+        }
+        p += at;
+    }
+    return p;
 }
 
 }  // namespace quendle_binary_data

@@ -361,6 +361,43 @@ TEST(RowFastPath, ReadsAndWritesAsTheReferenceOnRandomRows)
     }
 }
 
+// Buffers of a block of 64 characters and more are searched a block at a
+// time: tokens of every length up to and past a block, at every place
+// against the blocks and the buffer's end.
+TEST(RowFastPath, ReadsAndWritesAsTheReferenceThroughLargeBuffers)
+{
+    std::mt19937_64 rng(20261231);
+    for (int i = 0; i < 3000; ++i) {
+        const int columns = 1 + static_cast<int>(rng() % 150);
+        std::string rows = rng() % 2 == 0 ? "" : random_space(rng);
+        const int tokens = static_cast<int>(rng() % (3 * columns + 2));
+        for (int t = 0; t < tokens; ++t) {
+            rows += rng() % 16 == 0 ? std::string(1 + rng() % 140, "0123456789"[rng() % 10])
+                                    : random_token(rng);
+            rows += t + 1 < tokens || rng() % 3 != 0 ? random_space(rng) : "";
+        }
+        const int chunks[] = {60 + static_cast<int>(rng() % 300), 4096, 1 << 20};
+        expect_rows_as_reference(rows, columns, static_cast<unsigned>(rng()),
+                                 chunks[rng() % std::size(chunks)],
+                                 1 + static_cast<int>(rng() % 4));
+    }
+}
+
+// Every character between the tokens, so that the block search's white
+// space is the stream's to the last character.
+TEST(RowFastPath, TellsWhiteSpaceAsTheStreamDoesForEveryCharacter)
+{
+    for (int c = 0; c < 256; ++c) {
+        const std::string between(1, static_cast<char>(c));
+        std::string rows;
+        for (int t = 0; t < 40; ++t)
+            rows += (t % 3 == 0 ? "NaN" : std::to_string(t * 7)) + between;
+        for (int chunk : {0, 4096})
+            ASSERT_NO_FATAL_FAILURE(expect_rows_as_reference(rows, 9, 1, chunk, 5))
+                << "character " << c;
+    }
+}
+
 // A row read converting only some columns holds in them what a row read
 // whole holds, leaves the others invalid and reads the stream alike.
 TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
