@@ -47,6 +47,7 @@ qbd_row_writer::qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs)
       _as_text(writes_numbers_as_general(outs)),
       _float_precision(static_cast<int>(outs.precision()))
 {
+    std::memcpy(_missing_text, invalid_sensor_str(), missing_length - 1);
     for (int i = 0; i < missing_per_copy; ++i) {
         std::memcpy(_missing_run + i * missing_length, invalid_sensor_str(), missing_length - 1);
         _missing_run[i * missing_length + missing_length - 1] = _fill_char;
@@ -55,18 +56,34 @@ qbd_row_writer::qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs)
 
 void qbd_row_writer::write(const qbd_sensor_value* first, const qbd_sensor_value* last)
 {
-    while (first != last) {
-        if (!first->is_valid()) {
-            // The run of missing values from here.
-            const qbd_sensor_value* const run_end = std::find_if(
-                first, last, [](const qbd_sensor_value& value) { return value.is_valid(); });
-            write_missing(static_cast<int>(run_end - first));
-            first = run_end;
-        } else if (_as_text) {
-            write_as_text(*first++);
-        } else {
-            write_through_stream(*first++);
+    if (!_as_text) {
+        for (; first != last; ++first) {
+            if (first->is_valid())
+                write_through_stream(*first);
+            else
+                write_missing(1);
         }
+        return;
+    }
+    for (; first != last; ++first) {
+        // A missing value and a number kept as its text are one copy each,
+        // the text chosen by indexing: rows mix the two at random, and a
+        // branch on which it is would often be mispredicted.
+        const bool is_valid = first->is_valid();
+        const std::string_view kept = first->double_text();
+        const bool is_kept_text = first->is_double() && !kept.empty();
+        // A valid value without a kept text is laid out here.
+        if (is_valid > is_kept_text) {
+            write_as_text(*first);
+            continue;
+        }
+        const char* const texts[] = {_missing_text, kept.data()};
+        const std::size_t lengths[] = {missing_length - 1, kept.size()};
+        char* out = room(value_room);
+        std::memcpy(out, texts[is_valid], max_general_text_length);
+        out += lengths[is_valid];
+        *out++ = _fill_char;
+        advance_to(out);
     }
 }
 
@@ -105,13 +122,8 @@ void qbd_row_writer::write_out()
 
 void qbd_row_writer::write_as_text(const qbd_sensor_value& value)
 {
-    const std::string_view kept = value.double_text();
     char* out = room(value_room);
-    if (value.is_double() && !kept.empty()) {
-        // One copy of a fixed size, which room() leaves space for.
-        std::memcpy(out, kept.data(), max_general_text_length);
-        out += kept.size();
-    } else if (value.is_double()) {
+    if (value.is_double()) {
         out = general_text(value.get_double(), double_precision, out);
     } else if (value.is_int()) {
         out = std::to_chars(out, out + general_text_size, value.get_int()).ptr;

@@ -1,6 +1,7 @@
 #ifndef QBD_ROW_WRITER_H
 #define QBD_ROW_WRITER_H
 
+#include "qbd_number_text.h"
 #include "qbd_sensor_value.h"
 #include "qbd_support.h"
 
@@ -46,6 +47,8 @@ private:
     const bool _as_text;
     const int _float_precision;
     char _missing_run[missing_per_copy * missing_length];
+    // A missing value's text, as long as a kept number's room.
+    char _missing_text[max_general_text_length] = {};
     char _block[8192];
     std::size_t _used = 0;
 };
