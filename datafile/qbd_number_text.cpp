@@ -63,40 +63,88 @@ char* fixed_text(const shortest_digits& d, char* out)
     return out;
 }
 
-// Eight characters are tested at a time while eight are left: a byte is a
-// digit when its high half is 3 and stays 3 with 6 added.  The lowest byte
-// flagged is the first that is no digit; the carries of the addition reach
-// only the bytes above it, which are not looked at.
-inline const char* skip_digits(const char* p, const char* last)
-{
+// The digits of a text short enough for is_general_text, found a word at a
+// time so that each run of them is measured without a loop of its own:
+// such loops end at random places in a file's numbers, and each end would
+// be a mispredicted branch.
+class digit_runs {
+public:
+    digit_runs(const char* first, const char* last) : _first(first)
+    {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    const std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0u;
-    const std::uint64_t digit_high = 0x3030303030303030u;
-    const std::uint64_t sixes = 0x0606060606060606u;
-    for (; last - p >= 8; p += 8) {
+        const std::size_t length = static_cast<std::size_t>(last - first);
+        if (length >= 8) {
+            // Three words, overlapping where the text is shorter than 24.
+            const std::size_t middle = std::min<std::size_t>(8, length - 8);
+            _bits = digit_bits(load(first)) | digit_bits(load(first + middle)) << middle |
+                    digit_bits(load(last - 8)) << (length - 8);
+        } else if (length >= 4) {
+            _bits = digit_bits(load4(first) | load4(last - 4) << 8 * (length - 4));
+        } else if (length > 0) {
+            const std::uint64_t word = byte(first[0]) |
+                                       byte(first[length / 2]) << 8 * (length / 2) |
+                                       byte(last[-1]) << 8 * (length - 1);
+            _bits = digit_bits(word);
+        }
+#else
+        for (const char* p = first; p != last; ++p)
+            _bits |= static_cast<std::uint32_t>(*p >= '0' && *p <= '9') << (p - first);
+#endif
+    }
+    // The end of the run of digits from p (p itself when there are none).
+    const char* skip(const char* p) const
+    {
+        return p + __builtin_ctz(~(_bits >> (p - _first)));
+    }
+
+private:
+    static_assert(max_general_text_length < 24, "three words cover the text, one bit beyond");
+
+    static std::uint64_t byte(char c)
+    {
+        return static_cast<unsigned char>(c);
+    }
+    static std::uint64_t load(const char* p)
+    {
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
-        const std::uint64_t not_digit =
-            ((word & high_halves) ^ digit_high) | (((word + sixes) & high_halves) ^ digit_high);
-        if (not_digit != 0)
-            return p + __builtin_ctzll(not_digit) / 8;
+        return word;
     }
-#endif
-    while (p != last && *p >= '0' && *p <= '9')
-        ++p;
-    return p;
-}
+    static std::uint64_t load4(const char* p)
+    {
+        std::uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    }
+    // Bit k tells whether byte k of word (the k-th character, in memory
+    // order) is a digit.  A byte is one when its high half is 3 and its low
+    // half below 10; the tests keep each byte's carries within it.
+    static std::uint32_t digit_bits(std::uint64_t word)
+    {
+        const std::uint64_t lows = 0x0F0F0F0F0F0F0F0Fu;
+        const std::uint64_t sevens = 0x7F7F7F7F7F7F7F7Fu;
+        const std::uint64_t off = ((word & ~lows) ^ 0x3030303030303030u) |
+                                  (((word & lows) + 0x0606060606060606u) & 0x1010101010101010u);
+        // The high bit of each byte that is zero in off.
+        const std::uint64_t digit_high = ~(((off & sevens) + sevens) | off | sevens);
+        // Gathers the eight high bits into the lowest byte.
+        return static_cast<std::uint32_t>((digit_high >> 7) * 0x0102040810204080u >> 56);
+    }
+
+    const char* _first;
+    std::uint32_t _bits = 0;
+};
 
 // The exponent part of "%g"'s scientific notation from p: 'e', a sign and at
 // least two digits without a needless leading zero.  Sets its value.
-bool is_general_exponent(const char* p, const char* last, int& exponent)
+bool is_general_exponent(const digit_runs& digits, const char* p, const char* last, int& exponent)
 {
     if (last - p < 4 || p[0] != 'e' || (p[1] != '+' && p[1] != '-'))
         return false;
-    const char* const digits = p + 2;
-    if (skip_digits(digits, last) != last || (last - digits > 2 && *digits == '0'))
+    const char* const first_digit = p + 2;
+    if (digits.skip(first_digit) != last || (last - first_digit > 2 && *first_digit == '0'))
         return false;
-    std::from_chars(digits, last, exponent);
+    std::from_chars(first_digit, last, exponent);
     if (p[1] == '-')
         exponent = -exponent;
     return true;
@@ -111,14 +159,15 @@ bool is_general_text(const char* first, const char* last, int precision)
     const int most_normal_exponent = 307;
     if (static_cast<std::size_t>(last - first) > max_general_text_length)
         return false;
+    const digit_runs digits(first, last);
     const char* const mantissa = first != last && *first == '-' ? first + 1 : first;
-    const char* const whole_end = skip_digits(mantissa, last);
+    const char* const whole_end = digits.skip(mantissa);
     const std::ptrdiff_t whole_digits = whole_end - mantissa;
     if (whole_digits == 0 || (*mantissa == '0' && whole_digits > 1))
         return false;
     const char* end = whole_end;
     if (end != last && *end == '.') {
-        end = skip_digits(end + 1, last);
+        end = digits.skip(end + 1);
         if (end == whole_end + 1 || end[-1] == '0')
             return false;
     }
@@ -126,7 +175,8 @@ bool is_general_text(const char* first, const char* last, int precision)
     if (end != last) {
         // Scientific notation, for exponents below -4 or from precision on.
         int exponent = 0;
-        return whole_digits == 1 && *mantissa != '0' && is_general_exponent(end, last, exponent) &&
+        return whole_digits == 1 && *mantissa != '0' &&
+               is_general_exponent(digits, end, last, exponent) &&
                (exponent < -4 || exponent >= precision) && exponent >= -most_normal_exponent &&
                exponent <= most_normal_exponent && 1 + fraction_digits <= precision;
     }

@@ -150,6 +150,49 @@ TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
     }
 }
 
+// Every "%.15g" text of a normal number whose exponent lies within the
+// kept range is one: none is made again for nothing.
+TEST(GeneralText, KnowsEveryFifteenDigitTextInRange)
+{
+    // Short texts of every length first: random numbers are mostly long.
+    std::vector<double> numbers;
+    for (int k = -20000; k <= 20000; ++k)
+        numbers.insert(numbers.end(), {k * 1.0, k / 10.0, k / 1000.0, k * 1e-9});
+    std::mt19937_64 rng(20261231);
+    for (int i = 0; i < 200000; ++i)
+        numbers.push_back(random_number(rng));
+    for (const double number : numbers) {
+        const int exponent =
+            number == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(number))));
+        if (!std::isnormal(number) || exponent < -306 || exponent > 306)
+            continue;
+        const std::string text = printf_general(number, 15);
+        ASSERT_TRUE(is_general_text(text.data(), text.data() + text.size(), double_precision))
+            << text;
+    }
+}
+
+// Texts of every length up to the longest, made of number characters and
+// their neighbours in random order, or a number text with one character
+// changed: none is taken for its own text unless it is.
+TEST(GeneralText, RefusesMangledTexts)
+{
+    std::mt19937_64 rng(20261231);
+    const char characters[] = "0123456789.-+e/:E \x00\xb0\xb9\xff";
+    for (int i = 0; i < 300000; ++i) {
+        std::string token;
+        if (rng() % 2 == 0) {
+            token = printf_general(random_number(rng), 1 + static_cast<int>(rng() % 15));
+            token[rng() % token.size()] = characters[rng() % (sizeof characters - 1)];
+        } else {
+            token.resize(1 + rng() % max_general_text_length);
+            for (char& c : token)
+                c = characters[rng() % (sizeof characters - 1)];
+        }
+        ASSERT_NO_FATAL_FAILURE(expect_copy_is_exact(token));
+    }
+}
+
 // A stream buffer over a text that hands it out in get areas of random
 // sizes, so that tokens are cut at every place; with chunk 0 it has no get
 // area at all and hands out one character at a time.
