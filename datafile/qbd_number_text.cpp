@@ -157,10 +157,11 @@ bool is_general_text(const char* first, const char* last, int precision)
     // Every number of at most 15 digits from 1e-307 to below 1e308 is a
     // normal double.
     const int most_normal_exponent = 307;
-    if (static_cast<std::size_t>(last - first) > max_general_text_length)
+    if (first == last || static_cast<std::size_t>(last - first) > max_general_text_length)
         return false;
     const digit_runs digits(first, last);
-    const char* const mantissa = first != last && *first == '-' ? first + 1 : first;
+    // Counted in rather than branched on: signs come at random.
+    const char* const mantissa = first + (*first == '-');
     const char* const whole_end = digits.skip(mantissa);
     const std::ptrdiff_t whole_digits = whole_end - mantissa;
     if (whole_digits == 0 || (*mantissa == '0' && whole_digits > 1))
