@@ -92,19 +92,20 @@ bool qbd_sensor_value_collection::read_asc(std::istream& ins)
         ins, [&](const char* first, const char* last) { (slot++)->store_asc_token(first, last); });
 }
 
-bool qbd_sensor_value_collection::read_asc(std::istream& ins, const std::vector<bool>& columns_used)
+bool qbd_sensor_value_collection::read_asc(std::istream& ins, const std::vector<int>& columns_used)
 {
     qbd_sensor_value* slot = data();
-    // The mask is walked along with the row: indexing a vector<bool> costs
-    // a division per token.
-    std::vector<bool>::const_iterator used = columns_used.begin();
-    const std::vector<bool>::const_iterator used_end = columns_used.end();
+    int column = 0;
+    std::vector<int>::const_iterator next_used = columns_used.begin();
     return read_asc_tokens(ins, [&](const char* first, const char* last) {
-        if (used != used_end && *used++)
+        if (next_used != columns_used.end() && *next_used == column) {
             slot->store_asc_token(first, last);
-        else
+            ++next_used;
+        } else {
             slot->reset();
+        }
         ++slot;
+        ++column;
     });
 }
 
@@ -204,12 +205,26 @@ bool qbd_sensor_value_collection::is_valid(const std::vector<qbd_sensor_info>& s
 void qbd_sensor_value_collection::filter_data(qbd_sensor_value_collection& filtered_data_collection,
                                               const std::vector<bool>& pass_through_mask) const
 {
+    filter_columns(filtered_data_collection, columns_chosen(pass_through_mask));
+}
+
+void qbd_sensor_value_collection::filter_columns(
+    qbd_sensor_value_collection& filtered_data_collection,
+    const std::vector<int>& columns_passed) const
+{
     filtered_data_collection.clear();
-    std::vector<bool>::const_iterator passed = pass_through_mask.begin();
-    for (int i = 0; i < sensors_per_cycle && passed != pass_through_mask.end(); ++i)
-        if (*passed++)
-            filtered_data_collection.push_back((*this)[i]);
+    for (int column : columns_passed)
+        filtered_data_collection.push_back((*this)[column]);
     filtered_data_collection.sensors_per_cycle = static_cast<int>(filtered_data_collection.size());
+}
+
+std::vector<int> qbd_sensor_value_collection::columns_chosen(const std::vector<bool>& mask) const
+{
+    std::vector<int> columns;
+    for (int i = 0; i < sensors_per_cycle && static_cast<std::size_t>(i) < mask.size(); ++i)
+        if (mask[i])
+            columns.push_back(i);
+    return columns;
 }
 
 }  // namespace quendle_binary_data

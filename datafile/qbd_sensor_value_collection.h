@@ -39,10 +39,10 @@ public:
     // True while the stream has neither reached its end nor failed: the row
     // during which the input ends is not to be used.
     bool read_asc(std::istream& ins);
-    // The same for a caller that uses only the columns whose mask entry is
-    // true: the other tokens are read but not converted, and their slots
-    // are left invalid.
-    bool read_asc(std::istream& ins, const std::vector<bool>& columns_used);
+    // The same for a caller that uses only the columns listed, in
+    // ascending order (as columns_chosen lists them): the other tokens are
+    // read but not converted, and their slots are left invalid.
+    bool read_asc(std::istream& ins, const std::vector<int>& columns_used);
     // Reads one row from the front of str and removes what it read.  True
     // when at least one value of the row is invalid.
     bool read_asc(std::string& str);
@@ -58,6 +58,12 @@ public:
     // Copies the slots whose mask entry is true into filtered_data_collection.
     void filter_data(qbd_sensor_value_collection& filtered_data_collection,
                      const std::vector<bool>& pass_through_mask) const;
+    // The same with the columns listed instead, for a caller that filters
+    // every row alike and lists them once.
+    void filter_columns(qbd_sensor_value_collection& filtered_data_collection,
+                        const std::vector<int>& columns_passed) const;
+    // The columns, among the row's, whose mask entry is true, in order.
+    std::vector<int> columns_chosen(const std::vector<bool>& mask) const;
     bool is_valid(const std::vector<qbd_sensor_info>& sensor_list,
                   const std::string& sensor_name) const;
     // The first column of that name among the row's columns, or -1: the

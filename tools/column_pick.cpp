@@ -81,13 +81,14 @@ void pick_columns(const InputVector& pass_through_sensor_vector)
 
     qbd_sensor_value_collection data_line_in(header_in);
     qbd_sensor_value_collection data_line_out(header_out);
+    const std::vector<int> passed_columns = data_line_in.columns_chosen(pass_through_mask_vector);
     // A row of no columns reads nothing, so an input without columns has
     // no rows to pass: stop rather than loop on the text after its header.
     // Only the passed columns are converted: the others are never looked at.
     // The writers leave a failed write to the stream's state.
     while (std::cout && data_line_in.sensors_per_cycle > 0 &&
-           data_line_in.read_asc(std::cin, pass_through_mask_vector)) {
-        data_line_in.filter_data(data_line_out, pass_through_mask_vector);
+           data_line_in.read_asc(std::cin, passed_columns)) {
+        data_line_in.filter_columns(data_line_out, passed_columns);
         data_line_out.write_asc(header_out, std::cout);
     }
     flush_standard_output();

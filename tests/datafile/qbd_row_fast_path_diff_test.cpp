@@ -460,7 +460,7 @@ TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
         std::istringstream chosen_in(rows);
         for (bool more = true; more;) {
             more = whole.read_asc(whole_in);
-            ASSERT_EQ(chosen.read_asc(chosen_in, used), more) << rows;
+            ASSERT_EQ(chosen.read_asc(chosen_in, chosen.columns_chosen(used)), more) << rows;
             ASSERT_EQ(chosen_in.rdstate(), whole_in.rdstate()) << rows;
             for (int c = 0; c < columns; ++c) {
                 if (used[c])
