@@ -99,7 +99,12 @@ bool output_file_replacement::open(std::ofstream& file)
         _temp_name = temp_name;
         add_to_pending();
     }
-    file.open(_temp_name, std::ios::out | std::ios::trunc);
+    // The file is new and empty, so it is opened for appending, without
+    // truncation: ext4 starts writing out a file that was truncated and
+    // written again as soon as it is closed (its guard for files rewritten in
+    // place), and the close of a large data file then took nearly as long as
+    // writing it.
+    file.open(_temp_name, std::ios::out | std::ios::app);
     return file.is_open();
 }
 
