@@ -41,36 +41,22 @@ void write_whole(const std::function<void(std::ofstream&)>& write, std::ofstream
     write(file);
     file.close();
     if (file.fail())
-        throw incomplete_output_error("Couldn't write filename: " + filename);
+        throw io_failure_error("Couldn't write filename: " + filename);
 }
 
 void put_in_place(output_file_replacement& replacement, const std::string& filename)
 {
     if (!replacement.commit())
-        throw incomplete_output_error("Couldn't write filename: " + filename);
+        throw io_failure_error("Couldn't write filename: " + filename);
 }
 
 void print_filename(const std::string& filename)
 {
     if (!(std::cout << filename << std::endl))
-        throw incomplete_output_error("Error writing standard output");
+        throw io_failure_error("Error writing standard output");
 }
 
 }  // namespace
-
-int run_converter(const std::string& error_msg_leadin, const std::function<void()>& work)
-{
-    bool output_failed = false;
-    run_reporting_errors(error_msg_leadin, [&] {
-        try {
-            work();
-        } catch (const incomplete_output_error&) {
-            output_failed = true;
-            throw;
-        }
-    });
-    return output_failed ? 1 : 0;
-}
 
 void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ofstream&)>& write_script,
@@ -112,16 +98,18 @@ void convert_standard_input(
     const std::string& suffix, const std::string& script_extension,
     const std::function<void(const qbd_asc_header&, std::ofstream&)>& write_script)
 {
-    qbd_asc_header hdr(std::cin);
-    check_input_not_failed(std::cin);
-    const std::string base_filename = base_matlab_filename(hdr, suffix);
-    write_converter_files(
-        base_filename + script_extension, [&](std::ofstream& file) { write_script(hdr, file); },
-        base_filename + ".dat",
-        [](std::ofstream& dat) {
-            copy_remaining_input(std::cin, dat);
-            check_standard_input_read();
-        });
+    run_reading_standard_input([&] {
+        qbd_asc_header hdr(std::cin);
+        check_input_not_failed(std::cin);
+        const std::string base_filename = base_matlab_filename(hdr, suffix);
+        write_converter_files(
+            base_filename + script_extension, [&](std::ofstream& file) { write_script(hdr, file); },
+            base_filename + ".dat",
+            [](std::ofstream& dat) {
+                copy_remaining_input(std::cin, dat);
+                check_read(standard_input());
+            });
+    });
 }
 
 std::string matlab_quoted(const std::string& text)
@@ -162,12 +150,6 @@ void copy_remaining_input(std::istream& ins, std::ostream& outs)
     while (outs &&
            (ins.read(block.data(), static_cast<std::streamsize>(block.size())) || ins.gcount() > 0))
         outs.write(block.data(), ins.gcount());
-}
-
-void check_standard_input_read()
-{
-    if (std::ferror(stdin) || std::cin.bad())
-        throw incomplete_output_error("Error reading standard input");
 }
 
 void write_script_opening(std::ostream& mf, const qbd_asc_header& hdr,

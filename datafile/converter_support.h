@@ -4,7 +4,7 @@
 // Helpers shared by the header emitters and the programs that turn an ASCII
 // data file into a MATLAB script or a text index plus a numeric data file.
 
-#include "qbd_error.h"
+#include "program_error_handler.h"
 
 #include <functional>
 #include <iosfwd>
@@ -14,18 +14,6 @@ namespace quendle_binary_data {
 
 class qbd_asc_header;
 
-// An output file or standard output that could not be written whole: a
-// failed write, or a read error on the input being copied.  Unlike every
-// other error it ends a converter with status 1.
-class incomplete_output_error : public qbd_error {
-public:
-    explicit incomplete_output_error(const std::string& message) : qbd_error(message.c_str()) {}
-};
-
-// Runs a converter's work inside its one error handler (run_reporting_errors).
-// Returns the exit status: 1 after an incomplete_output_error, else 0.
-int run_converter(const std::string& error_msg_leadin, const std::function<void()>& work);
-
 // Writes a converter's two files, the script or index with write_script and
 // then the data file with write_data, each to a temporary file beside it;
 // puts both in place once both are complete, and only then prints the
@@ -33,7 +21,7 @@ int run_converter(const std::string& error_msg_leadin, const std::function<void(
 // they were.  A file that cannot be created throws qbd_error "Couldn't open
 // filename: " + its name (for the data file, after the complete script has
 // been put in place and its name printed); a file that cannot be written
-// whole throws incomplete_output_error "Couldn't write filename: " + its name, and
+// whole throws io_failure_error "Couldn't write filename: " + its name, and
 // a name that cannot be printed "Error writing standard output".
 void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ofstream&)>& write_script,
@@ -48,7 +36,9 @@ std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& s
 // unchanged: reads the header from standard input, then writes the script
 // or index, named base + script_extension, with write_script, and the data
 // file base + ".dat" with the rest of standard input (write_converter_files),
-// base being base_matlab_filename(hdr, suffix).
+// base being base_matlab_filename(hdr, suffix).  A read of standard input
+// that fails is reported as such (run_reading_standard_input), and the data
+// file cut short by it is not put in place.
 void convert_standard_input(
     const std::string& suffix, const std::string& script_extension,
     const std::function<void(const qbd_asc_header&, std::ofstream&)>& write_script);
@@ -68,10 +58,6 @@ void check_input_not_failed(const std::istream& ins);
 // Copies everything that can still be read from ins to outs, in blocks,
 // until outs fails.  A stream that has ended or failed yields nothing.
 void copy_remaining_input(std::istream& ins, std::ostream& outs);
-
-// Throws incomplete_output_error "Error reading standard input" when a read
-// of standard input failed, which ends a copy as the end of the input would.
-void check_standard_input_read();
 
 // The opening lines of the converters' MATLAB scripts, from the comment
 // lines to the open time; global_name is the structure or variable that the

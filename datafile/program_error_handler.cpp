@@ -1,28 +1,70 @@
 #include "program_error_handler.h"
 
-#include "qbd_error.h"
-
+#include <cstdio>
 #include <iostream>
 
 namespace quendle_binary_data {
 
-bool run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work)
+int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work)
 {
     try {
         work();
-        return false;
+        return 0;
+    } catch (const io_failure_error& err) {
+        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
+        return 1;
     } catch (const qbd_error& err) {
         std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
     } catch (...) {
         std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
     }
-    return true;
+    return 0;
 }
 
 void flush_standard_output()
 {
     if (!std::cout.flush())
-        throw qbd_error("Error writing standard output");
+        throw io_failure_error("Error writing standard output");
+}
+
+void check_read(const named_input& input)
+{
+    const bool stdio_failed = &input.stream == &std::cin && std::ferror(stdin);
+    if (input.stream.bad() || stdio_failed)
+        throw io_failure_error("Error reading " + input.name);
+}
+
+namespace {
+
+void check_reads(std::initializer_list<named_input> inputs)
+{
+    for (const named_input& input : inputs)
+        check_read(input);
+}
+
+}  // namespace
+
+void run_reading(std::initializer_list<named_input> inputs, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const io_failure_error&) {
+        throw;
+    } catch (const qbd_error&) {
+        check_reads(inputs);
+        throw;
+    }
+    check_reads(inputs);
+}
+
+named_input standard_input()
+{
+    return {std::cin, "standard input"};
+}
+
+void run_reading_standard_input(const std::function<void()>& work)
+{
+    run_reading({standard_input()}, work);
 }
 
 }  // namespace quendle_binary_data

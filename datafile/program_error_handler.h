@@ -1,24 +1,59 @@
 #ifndef PROGRAM_ERROR_HANDLER_H
 #define PROGRAM_ERROR_HANDLER_H
 
-// The one error handler around a data program's reading and writing, and
-// the check that what it wrote on standard output got there.
+// The one error handler around a data program's reading and writing, the
+// error that tells a failed read or write from an error in the data, and
+// the checks that what a program read and wrote got through.
+
+#include "qbd_error.h"
 
 #include <functional>
+#include <initializer_list>
+#include <istream>
 #include <string>
 
 namespace quendle_binary_data {
 
+// A read or a write that the system failed: an output file or standard
+// output that could not be written whole, or an input that could not be
+// read to its end.  Unlike an error in the data it ends a program with
+// status 1.
+class io_failure_error : public qbd_error {
+public:
+    explicit io_failure_error(const std::string& message) : qbd_error(message.c_str()) {}
+};
+
 // Runs work; a qbd_error that leaves it is printed on standard error as
 // error_msg_leadin followed by its message, any other failure as
 // error_msg_leadin followed by "Unknown Exception Caught", each on a line of
-// its own.  Returns true when it printed such a line, false when work ended
-// normally.
-bool run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work);
+// its own.  Returns the exit status: 1 after an io_failure_error, else 0.
+int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work);
 
-// Flushes standard output; throws qbd_error "Error writing standard output"
-// when that or an earlier write to it failed.
+// Flushes standard output; throws io_failure_error "Error writing standard
+// output" when that or an earlier write to it failed.
 void flush_standard_output();
+
+// An input stream and the words that name it in a message.
+struct named_input {
+    const std::istream& stream;
+    std::string name;
+};
+
+// Throws io_failure_error "Error reading " + input.name when a read of the
+// stream failed (for standard input, also one through C stdio).
+void check_read(const named_input& input);
+
+// Runs work, which reads the inputs.  A read that fails looks to a reader
+// like the end of the input, or like a wrong word where the header goes on:
+// when work ends, normally or by a qbd_error, after a read of an input
+// failed, that read error (check_read) is thrown instead.
+void run_reading(std::initializer_list<named_input> inputs, const std::function<void()>& work);
+
+// Standard input, named "standard input".
+named_input standard_input();
+
+// run_reading of standard input alone.
+void run_reading_standard_input(const std::function<void()>& work);
 
 }  // namespace quendle_binary_data
 

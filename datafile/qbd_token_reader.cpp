@@ -131,6 +131,20 @@ std::string_view qbd_token_reader::read(std::istream& ins, const std::ctype<char
         ins.setstate(std::ios_base::failbit);
         return {};
     }
+    // Only here is the buffer asked for more characters, and a read that
+    // fails may throw from it: as the stream's own extraction does, that
+    // marks the stream bad (and fails it), never the end of its input.
+    try {
+        return read_from_buffer(ins, classes);
+    } catch (...) {
+        ins.setstate(std::ios_base::badbit | std::ios_base::failbit);
+        return {};
+    }
+}
+
+std::string_view qbd_token_reader::read_from_buffer(std::istream& ins,
+                                                    const std::ctype<char>& classes)
+{
     std::streambuf& buffer = *ins.rdbuf();
     if (!skip_space(buffer, classes)) {
         ins.setstate(std::ios_base::eofbit | std::ios_base::failbit);

@@ -73,6 +73,7 @@ private:
     static const char* take_tokens_by_block(const char* p, const char* end, int& i, int count,
                                             const std::ctype<char>& classes, Use& use);
 
+    std::string_view read_from_buffer(std::istream& ins, const std::ctype<char>& classes);
     bool skip_space(std::streambuf& buffer, const std::ctype<char>& classes);
     void take_token(std::streambuf& buffer, const std::ctype<char>& classes, std::istream& ins);
 

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+using quendle_binary_data::check_read;
 using quendle_binary_data::flush_standard_output;
 using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_sensor_value_collection;
+using quendle_binary_data::run_reading_standard_input;
 using quendle_binary_data::run_reporting_errors;
+using quendle_binary_data::standard_input;
 
 // Suffix of the output header's file name.
 const char* addto_filename_str = "sf";
@@ -73,6 +76,8 @@ int read_options(Options& cmdline_options, OptArgvIter& cmdline_options_iter, In
 void pick_columns(const InputVector& pass_through_sensor_vector)
 {
     qbd_asc_header header_in(std::cin);
+    // The header's last number may have been cut short by a failed read.
+    check_read(standard_input());
     qbd_asc_header header_out(header_in, addto_filename_str);
     const std::vector<bool> pass_through_mask_vector =
         pass_through_sensor_vector.filter_mask(header_in.sensor_list);
@@ -104,7 +109,7 @@ int main(int argc, char* argv[])
     std::ios_base::sync_with_stdio(false);
     const std::string error_msg_leadin = "ERROR prog: column_pick: ";
     int option_status = go_on;
-    run_reporting_errors(error_msg_leadin, [&] {
+    const int status = run_reporting_errors(error_msg_leadin, [&] {
         Options cmdline_options(args.name(), optv);
         OptArgvIter cmdline_options_iter(args.count(), args.words());
         InputVector pass_through_sensor_vector;
@@ -114,10 +119,11 @@ int main(int argc, char* argv[])
             return;
         for (int i = cmdline_options_iter.index(); i < args.count(); ++i)
             pass_through_sensor_vector.push_back(args[i]);
-        pick_columns(pass_through_sensor_vector);
+        run_reading_standard_input([&] { pick_columns(pass_through_sensor_vector); });
     });
     if (option_status != go_on)
         return option_status;
-    // Errors in the data end with status 0, output that was not written with 1.
-    return std::cout ? 0 : 1;
+    // Errors in the data end with status 0, input that was not read or output
+    // that was not written with 1.
+    return std::cout ? status : 1;
 }

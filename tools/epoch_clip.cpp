@@ -13,10 +13,13 @@
 #include <sstream>
 #include <string>
 
+using quendle_binary_data::check_read;
 using quendle_binary_data::flush_standard_output;
 using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_sensor_value_collection;
+using quendle_binary_data::run_reading_standard_input;
 using quendle_binary_data::run_reporting_errors;
+using quendle_binary_data::standard_input;
 
 // Suffix of the output header's file name.
 const char* addto_filename_str = "tf";
@@ -49,6 +52,8 @@ bool read_bound(const Options& opts, const char* bound_cptr, const char* which, 
 void clip_rows(bool are_using_epoch_time, double earliest_included_t, double latest_included_t)
 {
     qbd_asc_header hdr_in(std::cin);
+    // The header's last number may have been cut short by a failed read.
+    check_read(standard_input());
     qbd_asc_header hdr_out(hdr_in, addto_filename_str);
     hdr_out.write_header(std::cout);
 
@@ -108,9 +113,11 @@ int main(int argc, char* argv[])
         return 1;
 
     const std::string error_msg_leadin = "ERROR prog: epoch_clip: ";
-    run_reporting_errors(error_msg_leadin, [&] {
-        clip_rows(are_using_epoch_time, earliest_included_t, latest_included_t);
+    const int status = run_reporting_errors(error_msg_leadin, [&] {
+        run_reading_standard_input(
+            [&] { clip_rows(are_using_epoch_time, earliest_included_t, latest_included_t); });
     });
-    // Errors in the data end with status 0, output that was not written with 1.
-    return std::cout ? 0 : 1;
+    // Errors in the data end with status 0, input that was not read or output
+    // that was not written with 1.
+    return std::cout ? status : 1;
 }

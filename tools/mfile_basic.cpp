@@ -67,44 +67,50 @@ std::string read_first_data_line(std::istream& ins)
     throw qbd_error("Input *.qba file has no data in it, you might try qbdcat -o");
 }
 
+// Reads the ASCII data file on standard input and writes the script and the
+// data file.
+void write_basic_script_and_data()
+{
+    qbd_asc_header hdr(std::cin);
+
+    // The first data line, kept whole for the data file.
+    std::string buffer = read_first_data_line(std::cin);
+    const std::string buffer_copy = buffer;
+
+    qbd_sensor_value_collection first_line_values(hdr);
+    first_line_values.read_asc(buffer);
+    std::string x_present_time_sensor = "m_present_time";
+    try {
+        first_line_values.is_valid(hdr.sensor_list, x_present_time_sensor);
+    } catch (const qbd_error&) {
+        x_present_time_sensor = "sci_m_present_time";
+        first_line_values.is_valid(hdr.sensor_list, x_present_time_sensor);
+    }
+    const double mission_start_secs_since_eden =
+        first_line_values.lookup_as_double(hdr.sensor_list, x_present_time_sensor);
+
+    // The base name is also a variable name inside the script.
+    const std::string base_filename = base_matlab_filename(hdr, "");
+    if (!is_matlab_name(base_filename)) {
+        std::ostringstream emsg;
+        emsg << "Couldn't open filename: " << base_filename << ".m";
+        throw qbd_error(emsg);
+    }
+    write_converter_files(
+        base_filename + ".m",
+        [&](std::ofstream& mf) { gen_the_m_file(hdr, mission_start_secs_since_eden, mf); },
+        base_filename + ".dat",
+        [&](std::ofstream& dat) {
+            dat << buffer_copy;
+            copy_remaining_input(std::cin, dat);
+            check_read(standard_input());
+        });
+}
+
 int main(int argc, char* argv[])
 {
     start_program(argc, argv, "mfile_basic");
     const std::string error_msg_leadin = "ERROR prog: mfile_basic: ";
-    return run_converter(error_msg_leadin, [] {
-        qbd_asc_header hdr(std::cin);
-
-        // The first data line, kept whole for the data file.
-        std::string buffer = read_first_data_line(std::cin);
-        const std::string buffer_copy = buffer;
-
-        qbd_sensor_value_collection first_line_values(hdr);
-        first_line_values.read_asc(buffer);
-        std::string x_present_time_sensor = "m_present_time";
-        try {
-            first_line_values.is_valid(hdr.sensor_list, x_present_time_sensor);
-        } catch (const qbd_error&) {
-            x_present_time_sensor = "sci_m_present_time";
-            first_line_values.is_valid(hdr.sensor_list, x_present_time_sensor);
-        }
-        const double mission_start_secs_since_eden =
-            first_line_values.lookup_as_double(hdr.sensor_list, x_present_time_sensor);
-
-        // The base name is also a variable name inside the script.
-        const std::string base_filename = base_matlab_filename(hdr, "");
-        if (!is_matlab_name(base_filename)) {
-            std::ostringstream emsg;
-            emsg << "Couldn't open filename: " << base_filename << ".m";
-            throw qbd_error(emsg);
-        }
-        write_converter_files(
-            base_filename + ".m",
-            [&](std::ofstream& mf) { gen_the_m_file(hdr, mission_start_secs_since_eden, mf); },
-            base_filename + ".dat",
-            [&](std::ofstream& dat) {
-                dat << buffer_copy;
-                copy_remaining_input(std::cin, dat);
-                check_standard_input_read();
-            });
-    });
+    return run_reporting_errors(error_msg_leadin,
+                                [] { run_reading_standard_input(write_basic_script_and_data); });
 }

@@ -49,6 +49,6 @@ int main(int argc, char* argv[])
 {
     start_program(argc, argv, "mfile_lookup");
     const std::string error_msg_leadin = "ERROR prog: mfile_lookup: ";
-    return run_converter(error_msg_leadin,
-                         [] { convert_standard_input(base_suffix, ".m", gen_the_m_file); });
+    return run_reporting_errors(error_msg_leadin,
+                                [] { convert_standard_input(base_suffix, ".m", gen_the_m_file); });
 }

@@ -12,10 +12,13 @@
 #include <iostream>
 #include <string>
 
+using quendle_binary_data::check_read;
 using quendle_binary_data::flush_standard_output;
+using quendle_binary_data::named_input;
 using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_error;
+using quendle_binary_data::run_reading;
 using quendle_binary_data::run_reporting_errors;
 
 namespace {
@@ -52,16 +55,30 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
         if (!science_qba_in)
             throw qbd_error(emsg_file_open_error, "science_qba_filename: ", science_qba_filename);
 
-        qbd_asc_header glider_header_in(glider_qba_in);
-        qbd_asc_header science_header_in(science_qba_in);
-        qbd_asc_merged_header merged_qba_out(glider_header_in, science_header_in);
+        const named_input glider_input{glider_qba_in,
+                                       std::string("glider_qba_filename: ") + glider_qba_filename};
+        const named_input science_input{science_qba_in, std::string("science_qba_filename: ") +
+                                                            science_qba_filename};
+        run_reading({glider_input, science_input}, [&] {
+            qbd_asc_header glider_header_in(glider_qba_in);
+            qbd_asc_header science_header_in(science_qba_in);
+            // A header's last number may have been cut short by a failed read.
+            check_read(glider_input);
+            check_read(science_input);
+            qbd_asc_merged_header merged_qba_out(glider_header_in, science_header_in);
 
-        // The writers leave a failed write to the stream's state: a merge
-        // that could not be written out whole has failed.
-        merged_qba_out.write_header(std::cout);
-        while (std::cout && merged_qba_out.read_and_merge_asc())
-            merged_qba_out.write_asc(std::cout);
-        flush_standard_output();
+            // The writers leave a failed write to the stream's state: a merge
+            // that could not be written out whole has failed.
+            merged_qba_out.write_header(std::cout);
+            while (std::cout && merged_qba_out.read_and_merge_asc()) {
+                // A file whose read failed looks as if it had ended: a row
+                // merged without it must not go out.
+                check_read(glider_input);
+                check_read(science_input);
+                merged_qba_out.write_asc(std::cout);
+            }
+            flush_standard_output();
+        });
     } catch (qbd_error& err) {
         err.prepend_to_err_msg(emsg_file_and_func);
         throw;

@@ -39,6 +39,6 @@ int main(int argc, char* argv[])
 {
     start_program(argc, argv, "txt_export");
     const std::string error_msg_leadin = "ERROR prog: txt_export: ";
-    return run_converter(error_msg_leadin,
-                         [] { convert_standard_input(base_suffix, ".txt", gen_the_txt_file); });
+    return run_reporting_errors(
+        error_msg_leadin, [] { convert_standard_input(base_suffix, ".txt", gen_the_txt_file); });
 }
