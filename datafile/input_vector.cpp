@@ -1,10 +1,23 @@
 #include "input_vector.h"
 
+#include "program_error_handler.h"
 #include "qbd_error.h"
 #include "word_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
+
+namespace {
+
+bool is_directory(const std::string& filename)
+{
+    struct stat status;
+    return stat(filename.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
 
 InputVector::InputVector() = default;
 
@@ -12,19 +25,20 @@ InputVector::~InputVector() = default;
 
 void InputVector::push_back_file(const std::string& filename)
 {
-    const char* const cannot_open = "Could not open item file";
-    std::ifstream items(filename);
-    if (!items)
-        throw quendle_binary_data::qbd_error(cannot_open);
+    // A directory opens as a file does, but it holds no words to read.
+    std::ifstream items;
+    if (!is_directory(filename))
+        items.open(filename);
+    if (!items.is_open())
+        throw quendle_binary_data::qbd_error("Could not open item file");
     // The words are gathered apart, so that a file refused part-way (one
-    // that opens but cannot be read, a directory say, or one with an
-    // over-long word) leaves the list with only the words it held before.
+    // that cannot be read to its end, or one with an over-long word) leaves
+    // the list with only the words it held before.
     std::vector<std::string> words;
     std::string word;
     while (quendle_binary_data::read_word(items, word, "a word of an item file"))
         words.push_back(word);
-    if (items.bad())
-        throw quendle_binary_data::qbd_error(cannot_open);
+    quendle_binary_data::check_read({items, "item file: " + filename});
     insert(end(), words.begin(), words.end());
 }
 

@@ -15,7 +15,9 @@ struct InputVector : public std::vector<std::string> {
     ~InputVector();
 
     // Appends every word of the file, in file order; throws qbd_error
-    // "Could not open item file" when it cannot be read.
+    // "Could not open item file" when it cannot be opened (or is a
+    // directory), and io_failure_error "Error reading item file: " +
+    // filename when a read of it fails, adding no word then.
     void push_back_file(const std::string& filename);
     // Writes every word on a line of its own.
     void write_items(std::ostream& output) const;

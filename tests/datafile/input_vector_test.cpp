@@ -107,7 +107,8 @@ TEST(InputVector, ReadErrorPartWayLeavesTheListAsItWas)
     if (std::getenv(read_fails_variable) != nullptr) {
         InputVector items;
         items.push_back("kept");
-        EXPECT_EQ(error_of([&] { items.push_back_file(items_file); }), "Could not open item file");
+        EXPECT_EQ(error_of([&] { items.push_back_file(items_file); }),
+                  "Error reading item file: " + items_file);
         EXPECT_EQ(items, std::vector<std::string>{"kept"});
         return;
     }
