@@ -24,6 +24,11 @@ bool mlg_file::is_mlg_file() const
     return is_mlg;
 }
 
+bool mlg_file::read_failed() const
+{
+    return mlg_stream.bad();
+}
+
 std::string mlg_file::the8x3_filename() const
 {
     return get_key_value(the8x3_filename_key());

@@ -61,6 +61,7 @@ void qbd_reader::record_failures(const char* input_filename, Body body)
     } catch (...) {
         set_err("Unknown Exception Caught");
     }
+    _read_failed = _file.bad();
 }
 
 void qbd_reader::read_header(const char* input_filename, bool read_abbrv_hdr)

@@ -37,6 +37,9 @@ public:
     // "file:" name, a blank, the message, a line feed and the read position,
     // or "Unknown Exception Caught"; empty while the reader is ok.
     std::string get_err_msg() const { return _err_msg; }
+    // True when a read of the file failed: what the reader recorded then is
+    // not what the file holds.
+    bool read_failed() const { return _read_failed; }
     // The recorded text up to its first line feed.
     std::string get_brief_err_msg() const;
     // The header read; also after a failure in the data cycles.
@@ -50,6 +53,7 @@ private:
     void convert(std::ostream& outs, bool output_header, bool output_initial_data_values);
 
     bool _is_ok;
+    bool _read_failed = false;
     std::string _err_msg;
     // Declared before the header, which refers to it, so that it outlives it.
     std::ifstream _file;
