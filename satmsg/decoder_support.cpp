@@ -22,6 +22,17 @@ void print_data_buffer(const unsigned char* buffer, int count)
     std::printf("\n");
 }
 
+// Ends the run with status, or with 1 when the report could not be written
+// out whole: a failed write must not pass as a decoded message.
+[[noreturn]] void end_run(const char* program_name, int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "ERROR prog: %s: Error writing standard output\n", program_name);
+        std::exit(1);
+    }
+    std::exit(status);
+}
+
 }  // namespace
 
 int acquire_message(const program_arguments& args, unsigned char* buffer, int hex_bytes_wanted)
@@ -33,7 +44,7 @@ int acquire_message(const program_arguments& args, unsigned char* buffer, int he
         count = acquire_hex_octants(buffer);
     } else {
         std::printf("Bad command line, try again\n");
-        std::exit(1);
+        return -1;
     }
     print_data_buffer(buffer, count);
     return count;
@@ -45,15 +56,17 @@ void run_decoder(int argc, char* argv[], const decoder_steps& steps)
     steps.print_banner();
     unsigned char message[hex_octant_bytes];
     const int count = acquire_message(args, message, steps.message_bytes);
+    if (count < 0)
+        end_run(steps.program_name, 1);
     // Eight octants bring 32 bytes, more than a 31-byte message needs; only
     // too few bytes are an error.
     if (count < steps.message_bytes) {
         std::printf(steps.short_message_format, count, steps.message_bytes);
-        std::exit(1);
+        end_run(steps.program_name, 1);
     }
     std::printf("\nMessage says:\n");
     steps.print_message(message);
-    std::exit(0);
+    end_run(steps.program_name, 0);
 }
 
 void print_check(const check_lines& lines, unsigned int received, unsigned int computed)
