@@ -2,7 +2,8 @@
 # project writes
 #   find_package(quendle_glider_tools REQUIRED)
 #   target_link_libraries(<program> PRIVATE quendle::datafile)
-# and gets libdatafile.a with libcommon.a and the headers of both.
+# and gets libquendle_datafile.a with libquendle_common.a and the headers
+# of both.
 include(CMakePackageConfigHelpers)
 
 # Where the libraries' headers are installed.

@@ -17,12 +17,21 @@ file(REMOVE_RECURSE ${WORK_DIR})
 
 run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 set(package_dir ${prefix}/${LIBDIR}/cmake/quendle_glider_tools)
-foreach(installed ${LIBDIR}/libcommon.a ${LIBDIR}/libdatafile.a
-                  ${INCLUDEDIR}/qbd_asc_header.h ${INCLUDEDIR}/options.h)
+foreach(installed ${INCLUDEDIR}/qbd_asc_header.h ${INCLUDEDIR}/options.h)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
+# Every archive, built or installed, carries the project's prefix.
+file(GLOB installed_archives RELATIVE ${prefix}/${LIBDIR} ${prefix}/${LIBDIR}/*.a)
+if(NOT installed_archives STREQUAL "libquendle_common.a;libquendle_datafile.a")
+  message(FATAL_ERROR "archives installed: ${installed_archives}")
+endif()
+file(GLOB built_archives RELATIVE ${BUILD_DIR}/lib ${BUILD_DIR}/lib/*.a)
+list(FILTER built_archives EXCLUDE REGEX "^libquendle_")
+if(built_archives)
+  message(FATAL_ERROR "archives without the prefix built: ${built_archives}")
+endif()
 
 run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${user_build}
          -DCMAKE_PREFIX_PATH=${prefix}
