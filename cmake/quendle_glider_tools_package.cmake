@@ -2,21 +2,27 @@
 # project writes
 #   find_package(quendle_glider_tools REQUIRED)
 #   target_link_libraries(<program> PRIVATE quendle::datafile)
-# and gets libdatafile.a with libcommon.a and the headers of both.
+# and gets libquendle_datafile.a with libquendle_common.a and the headers
+# of both.
 include(CMakePackageConfigHelpers)
 
-# Where the libraries' headers are installed.
+# Where the libraries' headers are installed. The package's include
+# directory is the one above it, so that a user writes
+# #include <quendle_glider_tools/qbd_asc_header.h> and no header's own
+# name (options.h, say) stands on the user's include path.
 set(QUENDLE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quendle_glider_tools)
 
 # Makes a library of the package: its headers (the arguments after the
-# target) are found in its source directory in the build and in
-# QUENDLE_INSTALL_INCLUDEDIR by the users of the installed package.
+# target) are found in its source directory in the build and installed in
+# QUENDLE_INSTALL_INCLUDEDIR. They include each other in quotes, which
+# finds them beside the including header there.
 function(quendle_package_library target)
-  target_sources(${target} PUBLIC
-    FILE_SET HEADERS BASE_DIRS ${CMAKE_CURRENT_SOURCE_DIR} FILES ${ARGN})
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   install(TARGETS ${target} EXPORT quendle_glider_tools_targets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    FILE_SET HEADERS DESTINATION ${QUENDLE_INSTALL_INCLUDEDIR})
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${ARGN} DESTINATION ${QUENDLE_INSTALL_INCLUDEDIR})
 endfunction()
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quendle_glider_tools)
@@ -28,6 +34,8 @@ configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/quendle_glider_tools-config.cmake.in
   ${PROJECT_BINARY_DIR}/quendle_glider_tools-config.cmake
   INSTALL_DESTINATION ${package_dir})
+# The project's major version changes whenever a program that uses the
+# package has to change (2: the headers are included with their directory).
 write_basic_package_version_file(
   ${PROJECT_BINARY_DIR}/quendle_glider_tools-config-version.cmake
   VERSION ${PROJECT_VERSION}

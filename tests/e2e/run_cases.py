@@ -32,9 +32,13 @@ Kinds:
   file-from NAME PATH    the same, compared with a fixture
   absent NAME        a file that must not exist after the run
   ignore GLOB        files the run may leave whose content is not checked
-  requires           a bash script run before the case, with the programs'
+  requires WHAT      a bash script run before the case, with the programs'
                      directory first on PATH; when it fails, the case is
-                     skipped (for a tool the machine may not allow)
+                     skipped (for a tool the machine may not allow) with the
+                     line "skip <case> (needs WHAT)". WHAT, the words after
+                     the kind, is required and takes no modifiers: it names
+                     what the case needs, as in
+                     "=== requires strace tracing with fault injection"
   check              a bash script run in the working directory after the
                      run, with errexit and pipefail set; it must exit 0
 
@@ -133,6 +137,11 @@ def fixture_then(table_dir, path, content, is_re):
 
 
 def apply_section(case, kind, words, lines, table_dir):
+    if kind == "requires":
+        if not words:
+            raise ValueError("requires must name what the case needs")
+        case.requires.append((" ".join(words), section_bytes(lines, []).decode("utf-8")))
+        return
     modifiers = [w for w in words if w in ("noeol", "raw", "esc", "re")]
     params = [w for w in words if w not in modifiers]
     content = section_bytes(lines, modifiers)
@@ -170,8 +179,6 @@ def apply_section(case, kind, words, lines, table_dir):
         case.absent.append(params[0])
     elif kind == "ignore":
         case.ignore.append(params[0])
-    elif kind == "requires":
-        case.requires.append(content.decode("utf-8"))
     elif kind == "check":
         case.checks.append(content.decode("utf-8"))
     else:
@@ -245,14 +252,15 @@ def case_environment(case, bin_dir):
     return env
 
 
-def requirements_met(case, bin_dir):
-    for script in case.requires:
+def unmet_requirement(case, bin_dir):
+    """What the case needs and this machine does not give, else None."""
+    for need, script in case.requires:
         probe = subprocess.run(["bash", "-c", script], env=case_environment(case, bin_dir),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                timeout=TIMEOUT_SECONDS)
         if probe.returncode != 0:
-            return False
-    return True
+            return need
+    return None
 
 
 def run_case(case, bin_dir, default_program):
@@ -326,9 +334,10 @@ def main():
     for case in cases:
         if options.only and options.only not in case.name:
             continue
-        if not requirements_met(case, bin_dir):
+        need = unmet_requirement(case, bin_dir)
+        if need is not None:
             skipped += 1
-            print("skip %s (its requirement is not met on this machine)" % case.name)
+            print("skip %s (needs %s)" % (case.name, need))
             continue
         report = run_case(case, bin_dir, default_program)
         if report:

@@ -1,7 +1,8 @@
 # Installs the project built in BUILD_DIR into a scratch prefix under
 # WORK_DIR (libraries in LIBDIR, headers in INCLUDEDIR below it), builds the
 # outside program of SOURCE_DIR against it with CXX_COMPILER, CXX_FLAGS and
-# LINKER_FLAGS (those the libraries were built with), and runs it on INPUT.
+# LINKER_FLAGS (those the libraries were built with), and runs it on INPUT;
+# a source there that names a header without its directory must not compile.
 
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -17,12 +18,21 @@ file(REMOVE_RECURSE ${WORK_DIR})
 
 run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 set(package_dir ${prefix}/${LIBDIR}/cmake/quendle_glider_tools)
-foreach(installed ${LIBDIR}/libcommon.a ${LIBDIR}/libdatafile.a
-                  ${INCLUDEDIR}/qbd_asc_header.h ${INCLUDEDIR}/options.h)
+foreach(installed ${INCLUDEDIR}/qbd_asc_header.h ${INCLUDEDIR}/options.h)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
+# Every archive, built or installed, carries the project's prefix.
+file(GLOB installed_archives RELATIVE ${prefix}/${LIBDIR} ${prefix}/${LIBDIR}/*.a)
+if(NOT installed_archives STREQUAL "libquendle_common.a;libquendle_datafile.a")
+  message(FATAL_ERROR "archives installed: ${installed_archives}")
+endif()
+file(GLOB built_archives RELATIVE ${BUILD_DIR}/lib ${BUILD_DIR}/lib/*.a)
+list(FILTER built_archives EXCLUDE REGEX "^libquendle_")
+if(built_archives)
+  message(FATAL_ERROR "archives without the prefix built: ${built_archives}")
+endif()
 
 run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${user_build}
          -DCMAKE_PREFIX_PATH=${prefix}
@@ -35,6 +45,12 @@ if(NOT found_dir STREQUAL "quendle_glider_tools_DIR:PATH=${package_dir}")
   message(FATAL_ERROR "package found elsewhere: ${found_dir}")
 endif()
 run_step(${CMAKE_COMMAND} --build ${user_build})
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${user_build} --target bare_header_name
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(status EQUAL 0 OR NOT output MATCHES "options\\.h'?:? (No such file|file not found)")
+  message(FATAL_ERROR "a header's bare name gave status ${status}, "
+                      "not a missing options.h:\n${output}")
+endif()
 
 execute_process(COMMAND ${user_build}/rows_since 1100 INPUT_FILE ${INPUT}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)

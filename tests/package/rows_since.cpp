@@ -2,10 +2,10 @@
 // m_present_time is at or after the time given, with the installed
 // data-file library and the common utilities that come with it.
 
-#include "kel_string.h"
-#include "qbd_asc_header.h"
-#include "qbd_error.h"
-#include "qbd_sensor_value_collection.h"
+#include <quendle_glider_tools/kel_string.h>
+#include <quendle_glider_tools/qbd_asc_header.h>
+#include <quendle_glider_tools/qbd_error.h>
+#include <quendle_glider_tools/qbd_sensor_value_collection.h>
 
 #include <iostream>
 
