@@ -35,7 +35,7 @@ void open_replacement(output_file_replacement& replacement, std::ofstream& file,
         throw_cannot_open(filename);
 }
 
-void write_whole(const std::function<void(std::ofstream&)>& write, std::ofstream& file,
+void write_whole(const std::function<void(std::ostream&)>& write, std::ofstream& file,
                  const std::string& filename)
 {
     write(file);
@@ -73,9 +73,9 @@ int run_converter(const std::string& error_msg_leadin, const std::function<void(
 }
 
 void write_converter_files(const std::string& script_filename,
-                           const std::function<void(std::ofstream&)>& write_script,
+                           const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,
-                           const std::function<void(std::ofstream&)>& write_data)
+                           const std::function<void(std::ostream&)>& write_data)
 {
     output_file_replacement script(script_filename);
     std::ofstream script_file;
@@ -110,15 +110,15 @@ std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& s
 
 void convert_standard_input(
     const std::string& suffix, const std::string& script_extension,
-    const std::function<void(const qbd_asc_header&, std::ofstream&)>& write_script)
+    const std::function<void(const qbd_asc_header&, std::ostream&)>& write_script)
 {
     qbd_asc_header hdr(std::cin);
     check_input_not_failed(std::cin);
     const std::string base_filename = base_matlab_filename(hdr, suffix);
     write_converter_files(
-        base_filename + script_extension, [&](std::ofstream& file) { write_script(hdr, file); },
+        base_filename + script_extension, [&](std::ostream& file) { write_script(hdr, file); },
         base_filename + ".dat",
-        [](std::ofstream& dat) {
+        [](std::ostream& dat) {
             copy_remaining_input(std::cin, dat);
             check_standard_input_read();
         });

@@ -36,9 +36,9 @@ int run_converter(const std::string& error_msg_leadin, const std::function<void(
 // whole throws incomplete_output_error "Couldn't write filename: " + its name, and
 // a name that cannot be printed "Error writing standard output".
 void write_converter_files(const std::string& script_filename,
-                           const std::function<void(std::ofstream&)>& write_script,
+                           const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,
-                           const std::function<void(std::ofstream&)>& write_data);
+                           const std::function<void(std::ostream&)>& write_data);
 
 // The base of a converter's file names: the header's filename, a hyphen,
 // its filename_extension and suffix, with every '-' turned into '_'.
@@ -51,7 +51,7 @@ std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& s
 // base being base_matlab_filename(hdr, suffix).
 void convert_standard_input(
     const std::string& suffix, const std::string& script_extension,
-    const std::function<void(const qbd_asc_header&, std::ofstream&)>& write_script);
+    const std::function<void(const qbd_asc_header&, std::ostream&)>& write_script);
 
 // The text as it must stand between single quotes in a MATLAB script: every
 // single quote written twice, everything else unchanged.
