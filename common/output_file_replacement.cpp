@@ -14,6 +14,9 @@ namespace {
 // SIGXFSZ ends a run whose file grows past the size limit of the process.
 const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
 
+// Hidden, as a file that is not complete yet.
+const char* const temporary_name_pattern = ".qtmp.XXXXXX";
+
 sigset_t termination_signal_set()
 {
     sigset_t set;
@@ -91,7 +94,9 @@ bool output_file_replacement::open(std::ofstream& file)
         // The name is complete before the file exists, so the handler can
         // remove it at any moment after.
         const signals_held held;
-        std::string temp_name = _name + ".XXXXXX";
+        // A short name of its own, so that the target's name may be as long
+        // as the file system allows.
+        std::string temp_name = temporary_name_pattern;
         const int fd = ::mkstemp(&temp_name[0]);
         if (fd < 0)
             return false;

@@ -90,6 +90,21 @@ TEST_F(OutputFileReplacementTest, CommitPutsTheFileInPlaceWithTheTargetsPermissi
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
+// The temporary name must not be longer than the target's.
+TEST_F(OutputFileReplacementTest, ATargetNameOfTheLongestLengthAllowedIsReplaced)
+{
+    const long longest = pathconf(".", _PC_NAME_MAX);
+    ASSERT_GT(longest, 0);
+    const std::string name(static_cast<std::string::size_type>(longest), 'n');
+    std::ofstream(name) << "old\n";
+    output_file_replacement replacement(name);
+    EXPECT_TRUE(replacement.is_writable());
+    write_new(replacement);
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_EQ(names(), (std::vector<std::string>{name, "out"}));
+    EXPECT_EQ(content(name.c_str()), "new\n");
+}
+
 TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileIsLeft)
 {
     {
