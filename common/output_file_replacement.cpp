@@ -1,12 +1,12 @@
 #include "output_file_replacement.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -77,14 +77,25 @@ output_file_replacement::~output_file_replacement()
     remove_from_pending();
 }
 
+namespace {
+
+// Told by the name alone: opening a FIFO would block, and opening a device
+// would act on it.
+bool may_be_replaced(const char* name)
+{
+    struct stat target;
+    if (::lstat(name, &target) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(target.st_mode))
+        return true;
+    return S_ISREG(target.st_mode) && ::access(name, W_OK) == 0;
+}
+
+}  // namespace
+
 bool output_file_replacement::is_writable() const
 {
-    const int fd = ::open(_name.c_str(), O_WRONLY);
-    if (fd >= 0)
-        ::close(fd);
-    else if (errno != ENOENT)
-        return false;
-    return ::access(".", W_OK | X_OK) == 0;
+    return may_be_replaced(_name.c_str()) && ::access(".", W_OK | X_OK) == 0;
 }
 
 bool output_file_replacement::open(std::ofstream& file)
@@ -126,8 +137,10 @@ bool output_file_replacement::commit()
 
 mode_t output_file_replacement::permissions_of_target() const
 {
+    // A link's target is not the file being replaced: its bits (those of a
+    // device, say) say nothing of what the new file should allow.
     struct stat target;
-    if (::stat(_name.c_str(), &target) == 0)
+    if (::lstat(_name.c_str(), &target) == 0 && S_ISREG(target.st_mode))
         return target.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);

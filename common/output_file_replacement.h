@@ -35,15 +35,18 @@ public:
     // Removes the temporary file unless it was committed.
     ~output_file_replacement();
 
-    // An existing file must open for writing, as it would to be written in
-    // place, and the directory must take the temporary file.
+    // Nothing, a symbolic link (replaced itself, never followed) or a regular
+    // file that could be written in place may stand at the name, never a
+    // directory, FIFO, socket or device; the target is not opened.  The
+    // directory must take the temporary file.
     bool is_writable() const;
 
     // Opens file on a new temporary file beside the target; false on failure.
     bool open(std::ofstream& file);
 
     // Puts the written temporary file in the target's place, with the
-    // permissions of the file it replaces or those a new file would get.
+    // permissions of the regular file it replaces or else those a new file
+    // would get.
     bool commit();
 
 private:
