@@ -17,22 +17,29 @@ namespace quendle_binary_data {
 
 namespace {
 
-[[noreturn]] void throw_cannot_open(const std::string& filename)
+std::string cannot_open_message(const std::string& filename)
 {
-    std::ostringstream emsg;
-    emsg << "Couldn't open filename: " << filename;
-    throw qbd_error(emsg);
+    return "Couldn't open filename: " + filename;
 }
 
-// Opens file on a temporary file that will replace filename.  The name must
-// hold no '/' (the converters write only into the current directory) and no
-// null byte (the system would see it cut short, naming another file).
+// The converters write only into the current directory, so a name may hold
+// no '/', nor a null byte (the system would see it cut short, naming
+// another file).
+void check_plain_filename(const std::string& filename)
+{
+    if (filename.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+        std::ostringstream emsg;  // keeps the name whole, a null byte included
+        emsg << cannot_open_message(filename);
+        throw qbd_error(emsg);
+    }
+}
+
+// Opens file on a temporary file that will replace filename.
 void open_replacement(output_file_replacement& replacement, std::ofstream& file,
                       const std::string& filename)
 {
-    if (filename.find_first_of(std::string("/\0", 2)) != std::string::npos ||
-        !replacement.is_writable() || !replacement.open(file))
-        throw_cannot_open(filename);
+    if (!replacement.is_writable() || !replacement.open(file))
+        throw incomplete_output_error(cannot_open_message(filename));
 }
 
 void write_whole(const std::function<void(std::ostream&)>& write, std::ofstream& file,
@@ -77,22 +84,18 @@ void write_converter_files(const std::string& script_filename,
                            const std::string& dat_filename,
                            const std::function<void(std::ostream&)>& write_data)
 {
+    check_plain_filename(script_filename);
+    check_plain_filename(dat_filename);
+    // Both files exist under their temporary names before either is put in
+    // place, so that a run that fails leaves no script without its data.
     output_file_replacement script(script_filename);
-    std::ofstream script_file;
-    open_replacement(script, script_file, script_filename);
-    write_whole(write_script, script_file, script_filename);
-
     output_file_replacement dat(dat_filename);
+    std::ofstream script_file;
     std::ofstream dat_file;
-    try {
-        open_replacement(dat, dat_file, dat_filename);
-    } catch (const qbd_error&) {
-        put_in_place(script, script_filename);
-        print_filename(script_filename);
-        throw;
-    }
+    open_replacement(script, script_file, script_filename);
+    open_replacement(dat, dat_file, dat_filename);
+    write_whole(write_script, script_file, script_filename);
     write_whole(write_data, dat_file, dat_filename);
-
     {
         const output_file_replacement::signals_held held;
         put_in_place(script, script_filename);

@@ -14,9 +14,9 @@ namespace quendle_binary_data {
 
 class qbd_asc_header;
 
-// An output file or standard output that could not be written whole: a
-// failed write, or a read error on the input being copied.  Unlike every
-// other error it ends a converter with status 1.
+// An output file or standard output that could not be created or written
+// whole, or a read error on the input being copied.  Unlike every other
+// error it ends a converter with status 1.
 class incomplete_output_error : public qbd_error {
 public:
     explicit incomplete_output_error(const std::string& message) : qbd_error(message.c_str()) {}
@@ -30,11 +30,11 @@ int run_converter(const std::string& error_msg_leadin, const std::function<void(
 // then the data file with write_data, each to a temporary file beside it;
 // puts both in place once both are complete, and only then prints the
 // script's name, so that a failed run leaves the files of an earlier one as
-// they were.  A file that cannot be created throws qbd_error "Couldn't open
-// filename: " + its name (for the data file, after the complete script has
-// been put in place and its name printed); a file that cannot be written
-// whole throws incomplete_output_error "Couldn't write filename: " + its name, and
-// a name that cannot be printed "Error writing standard output".
+// they were and never one without the other.  A name that holds a '/' or a
+// null byte throws qbd_error "Couldn't open filename: " + that name; a file
+// that cannot be created throws incomplete_output_error with that message,
+// one that cannot be written whole "Couldn't write filename: " + its name,
+// and a name that cannot be printed "Error writing standard output".
 void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,
