@@ -1,5 +1,7 @@
 #include "output_file_replacement.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,22 @@ output_file_replacement::signals_held::signals_held()
 output_file_replacement::signals_held::~signals_held()
 {
     sigprocmask(SIG_SETMASK, &_previous, nullptr);
+}
+
+output_file_replacement::directory_locked::directory_locked()
+    : _directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    // A refused lock leaves the run without it; an interrupted wait goes on.
+    int result = _directory >= 0 ? ::flock(_directory, LOCK_EX) : 0;
+    while (result != 0 && errno == EINTR)
+        result = ::flock(_directory, LOCK_EX);
+}
+
+output_file_replacement::directory_locked::~directory_locked()
+{
+    // Closing the directory releases the lock.
+    if (_directory >= 0)
+        ::close(_directory);
 }
 
 namespace {

@@ -28,6 +28,22 @@ public:
         sigset_t _previous;
     };
 
+    // While one exists, this run holds the exclusive lock on the current
+    // directory that every run takes to put several files in place there,
+    // so that no other run's commits come between the ones made under it.
+    // Where the directory cannot be read or its file system refuses the lock
+    // (as a network file system may), the run goes on without it.
+    class directory_locked {
+    public:
+        directory_locked();
+        directory_locked(const directory_locked&) = delete;
+        directory_locked& operator=(const directory_locked&) = delete;
+        ~directory_locked();
+
+    private:
+        int _directory;
+    };
+
     // name has no directory part.
     explicit output_file_replacement(std::string name);
     output_file_replacement(const output_file_replacement&) = delete;

@@ -97,6 +97,9 @@ void write_converter_files(const std::string& script_filename,
     write_whole(write_script, script_file, script_filename);
     write_whole(write_data, dat_file, dat_filename);
     {
+        // The lock is taken before the signals are held, so that a run
+        // waiting for it can still be ended.
+        const output_file_replacement::directory_locked locked;
         const output_file_replacement::signals_held held;
         put_in_place(script, script_filename);
         put_in_place(dat, dat_filename);

@@ -28,13 +28,15 @@ int run_converter(const std::string& error_msg_leadin, const std::function<void(
 
 // Writes a converter's two files, the script or index with write_script and
 // then the data file with write_data, each to a temporary file beside it;
-// puts both in place once both are complete, and only then prints the
-// script's name, so that a failed run leaves the files of an earlier one as
-// they were and never one without the other.  A name that holds a '/' or a
-// null byte throws qbd_error "Couldn't open filename: " + that name; a file
-// that cannot be created throws incomplete_output_error with that message,
-// one that cannot be written whole "Couldn't write filename: " + its name,
-// and a name that cannot be printed "Error writing standard output".
+// puts both in place once both are complete, under the directory's lock so
+// that another run's pair cannot come between them, and only then prints
+// the script's name, so that a failed run leaves the files of an earlier
+// one as they were and never one without the other.  A name that holds a
+// '/' or a null byte throws qbd_error "Couldn't open filename: " + that
+// name; a file that cannot be created throws incomplete_output_error with
+// that message, one that cannot be written whole "Couldn't write filename: "
+// + its name, and a name that cannot be printed "Error writing standard
+// output".
 void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,

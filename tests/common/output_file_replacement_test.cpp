@@ -5,12 +5,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -228,6 +230,20 @@ TEST_F(OutputFileReplacementTest, ASignalTheProgramIgnoresOrHandlesStaysSo)
             testing::ExitedWithCode(0), "");
         EXPECT_EQ(content("out"), "new\n");
     }
+}
+
+// The lock is one that any other open of the directory contends for.
+TEST_F(OutputFileReplacementTest, TheDirectoryLockExcludesEveryOtherHolder)
+{
+    const int directory = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    {
+        const output_file_replacement::directory_locked locked;
+        EXPECT_NE(flock(directory, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(errno, EWOULDBLOCK);
+    }
+    EXPECT_EQ(flock(directory, LOCK_EX | LOCK_NB), 0);
+    close(directory);
 }
 
 // Commits made while the signals are held are all done before a signal that
