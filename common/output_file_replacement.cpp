@@ -1,18 +1,23 @@
 #include "output_file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
 
 // SIGXFSZ ends a run whose file grows past the size limit of the process.
 const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
+
+// Hidden, as a file that is not complete yet.
+const char* const temporary_name_pattern = ".qtmp.XXXXXX";
 
 sigset_t termination_signal_set()
 {
@@ -34,6 +39,22 @@ output_file_replacement::signals_held::signals_held()
 output_file_replacement::signals_held::~signals_held()
 {
     sigprocmask(SIG_SETMASK, &_previous, nullptr);
+}
+
+output_file_replacement::directory_locked::directory_locked()
+    : _directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    // A refused lock leaves the run without it; an interrupted wait goes on.
+    int result = _directory >= 0 ? ::flock(_directory, LOCK_EX) : 0;
+    while (result != 0 && errno == EINTR)
+        result = ::flock(_directory, LOCK_EX);
+}
+
+output_file_replacement::directory_locked::~directory_locked()
+{
+    // Closing the directory releases the lock.
+    if (_directory >= 0)
+        ::close(_directory);
 }
 
 namespace {
@@ -74,14 +95,25 @@ output_file_replacement::~output_file_replacement()
     remove_from_pending();
 }
 
+namespace {
+
+// Told by the name alone: opening a FIFO would block, and opening a device
+// would act on it.
+bool may_be_replaced(const char* name)
+{
+    struct stat target;
+    if (::lstat(name, &target) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(target.st_mode))
+        return true;
+    return S_ISREG(target.st_mode) && ::access(name, W_OK) == 0;
+}
+
+}  // namespace
+
 bool output_file_replacement::is_writable() const
 {
-    const int fd = ::open(_name.c_str(), O_WRONLY);
-    if (fd >= 0)
-        ::close(fd);
-    else if (errno != ENOENT)
-        return false;
-    return ::access(".", W_OK | X_OK) == 0;
+    return may_be_replaced(_name.c_str()) && ::access(".", W_OK | X_OK) == 0;
 }
 
 bool output_file_replacement::open(std::ofstream& file)
@@ -91,7 +123,9 @@ bool output_file_replacement::open(std::ofstream& file)
         // The name is complete before the file exists, so the handler can
         // remove it at any moment after.
         const signals_held held;
-        std::string temp_name = _name + ".XXXXXX";
+        // A short name of its own, so that the target's name may be as long
+        // as the file system allows.
+        std::string temp_name = temporary_name_pattern;
         const int fd = ::mkstemp(&temp_name[0]);
         if (fd < 0)
             return false;
@@ -121,8 +155,10 @@ bool output_file_replacement::commit()
 
 mode_t output_file_replacement::permissions_of_target() const
 {
+    // A link's target is not the file being replaced: its bits (those of a
+    // device, say) say nothing of what the new file should allow.
     struct stat target;
-    if (::stat(_name.c_str(), &target) == 0)
+    if (::lstat(_name.c_str(), &target) == 0 && S_ISREG(target.st_mode))
         return target.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -28,6 +28,22 @@ public:
         sigset_t _previous;
     };
 
+    // While one exists, this run holds the exclusive lock on the current
+    // directory that every run takes to put several files in place there,
+    // so that no other run's commits come between the ones made under it.
+    // Where the directory cannot be read or its file system refuses the lock
+    // (as a network file system may), the run goes on without it.
+    class directory_locked {
+    public:
+        directory_locked();
+        directory_locked(const directory_locked&) = delete;
+        directory_locked& operator=(const directory_locked&) = delete;
+        ~directory_locked();
+
+    private:
+        int _directory;
+    };
+
     // name has no directory part.
     explicit output_file_replacement(std::string name);
     output_file_replacement(const output_file_replacement&) = delete;
@@ -35,15 +51,18 @@ public:
     // Removes the temporary file unless it was committed.
     ~output_file_replacement();
 
-    // An existing file must open for writing, as it would to be written in
-    // place, and the directory must take the temporary file.
+    // Nothing, a symbolic link (replaced itself, never followed) or a regular
+    // file that could be written in place may stand at the name, never a
+    // directory, FIFO, socket or device; the target is not opened.  The
+    // directory must take the temporary file.
     bool is_writable() const;
 
     // Opens file on a new temporary file beside the target; false on failure.
     bool open(std::ofstream& file);
 
     // Puts the written temporary file in the target's place, with the
-    // permissions of the file it replaces or those a new file would get.
+    // permissions of the regular file it replaces or else those a new file
+    // would get.
     bool commit();
 
 private:

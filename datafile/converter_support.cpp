@@ -17,25 +17,32 @@ namespace quendle_binary_data {
 
 namespace {
 
-[[noreturn]] void throw_cannot_open(const std::string& filename)
+std::string cannot_open_message(const std::string& filename)
 {
-    std::ostringstream emsg;
-    emsg << "Couldn't open filename: " << filename;
-    throw qbd_error(emsg);
+    return "Couldn't open filename: " + filename;
 }
 
-// Opens file on a temporary file that will replace filename.  The name must
-// hold no '/' (the converters write only into the current directory) and no
-// null byte (the system would see it cut short, naming another file).
+// The converters write only into the current directory, so a name may hold
+// no '/', nor a null byte (the system would see it cut short, naming
+// another file).
+void check_plain_filename(const std::string& filename)
+{
+    if (filename.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+        std::ostringstream emsg;  // keeps the name whole, a null byte included
+        emsg << cannot_open_message(filename);
+        throw qbd_error(emsg);
+    }
+}
+
+// Opens file on a temporary file that will replace filename.
 void open_replacement(output_file_replacement& replacement, std::ofstream& file,
                       const std::string& filename)
 {
-    if (filename.find_first_of(std::string("/\0", 2)) != std::string::npos ||
-        !replacement.is_writable() || !replacement.open(file))
-        throw_cannot_open(filename);
+    if (!replacement.is_writable() || !replacement.open(file))
+        throw io_failure_error(cannot_open_message(filename));
 }
 
-void write_whole(const std::function<void(std::ofstream&)>& write, std::ofstream& file,
+void write_whole(const std::function<void(std::ostream&)>& write, std::ofstream& file,
                  const std::string& filename)
 {
     write(file);
@@ -59,27 +66,26 @@ void print_filename(const std::string& filename)
 }  // namespace
 
 void write_converter_files(const std::string& script_filename,
-                           const std::function<void(std::ofstream&)>& write_script,
+                           const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,
-                           const std::function<void(std::ofstream&)>& write_data)
+                           const std::function<void(std::ostream&)>& write_data)
 {
+    check_plain_filename(script_filename);
+    check_plain_filename(dat_filename);
+    // Both files exist under their temporary names before either is put in
+    // place, so that a run that fails leaves no script without its data.
     output_file_replacement script(script_filename);
-    std::ofstream script_file;
-    open_replacement(script, script_file, script_filename);
-    write_whole(write_script, script_file, script_filename);
-
     output_file_replacement dat(dat_filename);
+    std::ofstream script_file;
     std::ofstream dat_file;
-    try {
-        open_replacement(dat, dat_file, dat_filename);
-    } catch (const qbd_error&) {
-        put_in_place(script, script_filename);
-        print_filename(script_filename);
-        throw;
-    }
+    open_replacement(script, script_file, script_filename);
+    open_replacement(dat, dat_file, dat_filename);
+    write_whole(write_script, script_file, script_filename);
     write_whole(write_data, dat_file, dat_filename);
-
     {
+        // The lock is taken before the signals are held, so that a run
+        // waiting for it can still be ended.
+        const output_file_replacement::directory_locked locked;
         const output_file_replacement::signals_held held;
         put_in_place(script, script_filename);
         put_in_place(dat, dat_filename);
@@ -96,16 +102,16 @@ std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& s
 
 void convert_standard_input(
     const std::string& suffix, const std::string& script_extension,
-    const std::function<void(const qbd_asc_header&, std::ofstream&)>& write_script)
+    const std::function<void(const qbd_asc_header&, std::ostream&)>& write_script)
 {
     run_reading_standard_input([&] {
         qbd_asc_header hdr(std::cin);
         check_input_not_failed(std::cin);
         const std::string base_filename = base_matlab_filename(hdr, suffix);
         write_converter_files(
-            base_filename + script_extension, [&](std::ofstream& file) { write_script(hdr, file); },
+            base_filename + script_extension, [&](std::ostream& file) { write_script(hdr, file); },
             base_filename + ".dat",
-            [](std::ofstream& dat) {
+            [](std::ostream& dat) {
                 copy_remaining_input(std::cin, dat);
                 check_read(standard_input());
             });

@@ -16,17 +16,19 @@ class qbd_asc_header;
 
 // Writes a converter's two files, the script or index with write_script and
 // then the data file with write_data, each to a temporary file beside it;
-// puts both in place once both are complete, and only then prints the
-// script's name, so that a failed run leaves the files of an earlier one as
-// they were.  A file that cannot be created throws qbd_error "Couldn't open
-// filename: " + its name (for the data file, after the complete script has
-// been put in place and its name printed); a file that cannot be written
-// whole throws io_failure_error "Couldn't write filename: " + its name, and
-// a name that cannot be printed "Error writing standard output".
+// puts both in place once both are complete, under the directory's lock so
+// that another run's pair cannot come between them, and only then prints
+// the script's name, so that a failed run leaves the files of an earlier
+// one as they were and never one without the other.  A name that holds a
+// '/' or a null byte throws qbd_error "Couldn't open filename: " + that
+// name; a file that cannot be created throws io_failure_error with
+// that message, one that cannot be written whole "Couldn't write filename: "
+// + its name, and a name that cannot be printed "Error writing standard
+// output".
 void write_converter_files(const std::string& script_filename,
-                           const std::function<void(std::ofstream&)>& write_script,
+                           const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,
-                           const std::function<void(std::ofstream&)>& write_data);
+                           const std::function<void(std::ostream&)>& write_data);
 
 // The base of a converter's file names: the header's filename, a hyphen,
 // its filename_extension and suffix, with every '-' turned into '_'.
@@ -41,7 +43,7 @@ std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& s
 // file cut short by it is not put in place.
 void convert_standard_input(
     const std::string& suffix, const std::string& script_extension,
-    const std::function<void(const qbd_asc_header&, std::ofstream&)>& write_script);
+    const std::function<void(const qbd_asc_header&, std::ostream&)>& write_script);
 
 // The text as it must stand between single quotes in a MATLAB script: every
 // single quote written twice, everything else unchanged.

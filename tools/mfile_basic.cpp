@@ -10,7 +10,6 @@
 #include "word_reader.h"
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -19,7 +18,7 @@ using namespace quendle_binary_data;
 
 // Writes the script.  Only qbd_error may leave; any other failure here ends
 // the program.
-void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden, std::ofstream& mf)
+void gen_the_m_file(const qbd_asc_header& hdr, double start_secs_since_eden, std::ostream& mf)
 {
     qbd_errors_only([&] {
         const std::string base_filename = base_matlab_filename(hdr, "");
@@ -98,9 +97,9 @@ void write_basic_script_and_data()
     }
     write_converter_files(
         base_filename + ".m",
-        [&](std::ofstream& mf) { gen_the_m_file(hdr, mission_start_secs_since_eden, mf); },
+        [&](std::ostream& mf) { gen_the_m_file(hdr, mission_start_secs_since_eden, mf); },
         base_filename + ".dat",
-        [&](std::ofstream& dat) {
+        [&](std::ostream& dat) {
             dat << buffer_copy;
             copy_remaining_input(std::cin, dat);
             check_read(standard_input());

@@ -8,7 +8,7 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 
-#include <fstream>
+#include <ostream>
 #include <string>
 
 using namespace quendle_binary_data;
@@ -18,7 +18,7 @@ const char* const base_suffix = "-glv";
 
 // Writes the index file.  Only qbd_error may leave; any other failure here
 // ends the program.
-void gen_the_txt_file(const qbd_asc_header& hdr, std::ofstream& mf)
+void gen_the_txt_file(const qbd_asc_header& hdr, std::ostream& mf)
 {
     qbd_errors_only([&] {
         mf << "run_name = '" << matlab_quoted(hdr.filename_label) << "';\n";

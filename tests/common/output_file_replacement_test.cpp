@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -90,6 +96,88 @@ TEST_F(OutputFileReplacementTest, CommitPutsTheFileInPlaceWithTheTargetsPermissi
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
+// The temporary name must not be longer than the target's.
+TEST_F(OutputFileReplacementTest, ATargetNameOfTheLongestLengthAllowedIsReplaced)
+{
+    const long longest = pathconf(".", _PC_NAME_MAX);
+    ASSERT_GT(longest, 0);
+    const std::string name(static_cast<std::string::size_type>(longest), 'n');
+    std::ofstream(name) << "old\n";
+    output_file_replacement replacement(name);
+    EXPECT_TRUE(replacement.is_writable());
+    write_new(replacement);
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_EQ(names(), (std::vector<std::string>{name, "out"}));
+    EXPECT_EQ(content(name.c_str()), "new\n");
+}
+
+// What may stand at the target's name is told from the name alone.  The
+// FIFO has a reader, so that opening it for writing would not block but
+// succeed, as would opening it through the link.
+TEST_F(OutputFileReplacementTest, OnlyNothingALinkOrARegularFileMayBeReplaced)
+{
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    const int fifo_reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo_reader, 0);
+    ASSERT_EQ(mkdir("directory", 0700), 0);
+    const int socket_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    ASSERT_EQ(bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(symlink("fifo", "link_to_fifo"), 0);
+    ASSERT_EQ(symlink("directory", "link_to_directory"), 0);
+    ASSERT_EQ(symlink("missing", "dangling_link"), 0);
+
+    const struct {
+        const char* name;
+        bool may_be_replaced;
+    } targets[] = {{"fifo", false},        {"directory", false},        {"socket", false},
+                   {"link_to_fifo", true}, {"link_to_directory", true}, {"dangling_link", true},
+                   {"new", true}};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.name);
+        output_file_replacement replacement(target.name);
+        EXPECT_EQ(replacement.is_writable(), target.may_be_replaced);
+        if (target.may_be_replaced) {
+            write_new(replacement);
+            ASSERT_TRUE(replacement.commit());
+            struct stat status;
+            ASSERT_EQ(lstat(target.name, &status), 0);
+            EXPECT_TRUE(S_ISREG(status.st_mode));
+            EXPECT_EQ(content(target.name), "new\n");
+        }
+    }
+    struct stat status;
+    ASSERT_EQ(lstat("fifo", &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    ASSERT_EQ(lstat("directory", &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    close(socket_fd);
+    close(fifo_reader);
+}
+
+// The bits of a link's target are not those of the file being replaced.
+TEST_F(OutputFileReplacementTest, AReplacedLinkGivesTheNewFileTheDefaultPermissions)
+{
+    std::ofstream("unusual") << "kept\n";
+    ASSERT_EQ(chmod("unusual", 0604), 0);
+    ASSERT_EQ(symlink("unusual", "link"), 0);
+    const mode_t previous_mask = umask(022);
+    output_file_replacement replacement("link");
+    write_new(replacement);
+    const bool committed = replacement.commit();
+    umask(previous_mask);
+    ASSERT_TRUE(committed);
+    struct stat status;
+    ASSERT_EQ(lstat("link", &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    ASSERT_EQ(stat("unusual", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);
+    EXPECT_EQ(content("unusual"), "kept\n");
+}
+
 TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileIsLeft)
 {
     {
@@ -142,6 +230,20 @@ TEST_F(OutputFileReplacementTest, ASignalTheProgramIgnoresOrHandlesStaysSo)
             testing::ExitedWithCode(0), "");
         EXPECT_EQ(content("out"), "new\n");
     }
+}
+
+// The lock is one that any other open of the directory contends for.
+TEST_F(OutputFileReplacementTest, TheDirectoryLockExcludesEveryOtherHolder)
+{
+    const int directory = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    {
+        const output_file_replacement::directory_locked locked;
+        EXPECT_NE(flock(directory, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(errno, EWOULDBLOCK);
+    }
+    EXPECT_EQ(flock(directory, LOCK_EX | LOCK_NB), 0);
+    close(directory);
 }
 
 // Commits made while the signals are held are all done before a signal that
