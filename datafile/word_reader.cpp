@@ -12,8 +12,6 @@ namespace quendle_binary_data {
 
 namespace {
 
-const std::string::size_type shown_length = 64;
-
 // read_word, where make_room(word) is asked to shorten a word at the bound
 // before it grows; the word is too long when it cannot.
 template <typename MakeRoom>
@@ -88,11 +86,6 @@ bool drop_leading_zeros(std::string& number)
         return false;
     number.erase(first, zeros_end - first);
     return true;
-}
-
-std::string cut_short(const std::string& word)
-{
-    return word.substr(0, shown_length) + "...";
 }
 
 void throw_word_too_long(const std::string& what, const std::string& word)

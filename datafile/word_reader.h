@@ -5,6 +5,8 @@
 // and word lists: endless input without white space must not grow a word
 // without bound.
 
+#include "kel_string.h"
+
 #include <istream>
 #include <string>
 
@@ -30,8 +32,7 @@ word_read_result read_number_word(std::istream& ins, std::string& word);
 // number.
 bool drop_leading_zeros(std::string& number);
 
-// The beginning of an over-long word followed by "...", as messages show it.
-std::string cut_short(const std::string& word);
+using kel_string::cut_short;
 
 // Throws qbd_error "Wrong value for " + what + ", exp=at most 65536
 // characters, got=" + cut_short(word).
