@@ -141,6 +141,12 @@ bool plain_decimal_to_double(const char* first, const char* last, double& value)
 
 }  // namespace
 
+std::string cut_short(const std::string& word)
+{
+    const std::string::size_type shown_length = 64;
+    return word.substr(0, shown_length) + "...";
+}
+
 std::string& to_lower(std::string& s)
 {
     for (char& c : s)

@@ -9,6 +9,9 @@ namespace kel_string {
 // The longest word a reader keeps; longer ones are refused, not grown into.
 constexpr std::size_t max_word_length = 65536;
 
+// The beginning of an over-long word followed by "...", as messages show it.
+std::string cut_short(const std::string& word);
+
 // Lower-cases s in place (default locale) and returns it.
 std::string& to_lower(std::string& s);
 

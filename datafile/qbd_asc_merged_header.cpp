@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace quendle_binary_data {
 
@@ -66,21 +68,25 @@ void qbd_asc_merged_header::merge_segment_filenames()
     }
 }
 
+// A science column whose name the vehicle file has too is renamed; when the
+// name is a science sensor's, the first vehicle column of that name is
+// renamed instead.  Names are compared as read, before any renaming.
 void qbd_asc_merged_header::handle_duplicated_sensors()
 {
     const int num_glider = _glider_header.sensors_per_cycle;
+    std::unordered_map<std::string_view, int> first_glider_column;
+    first_glider_column.reserve(static_cast<std::size_t>(num_glider));
+    for (int g = 0; g < num_glider; ++g)
+        first_glider_column.emplace(_glider_header.sensor_list[g].name, g);
     for (int s = 0; s < _science_header.sensors_per_cycle; ++s) {
         const std::string& name = _science_header.sensor_list[s].name;
-        for (int g = 0; g < num_glider; ++g) {
-            if (_glider_header.sensor_list[g].name != name)
-                continue;
-            if (name.compare(0, std::char_traits<char>::length(science_marker), science_marker) ==
-                0)
-                sensor_list[g].name = glider_dup_prefix + name;
-            else
-                sensor_list[num_glider + s].name = science_dup_prefix + name;
-            break;
-        }
+        const auto found = first_glider_column.find(name);
+        if (found == first_glider_column.end())
+            continue;
+        if (name.compare(0, std::char_traits<char>::length(science_marker), science_marker) == 0)
+            sensor_list[found->second].name = glider_dup_prefix + name;
+        else
+            sensor_list[num_glider + s].name = science_dup_prefix + name;
     }
 }
 

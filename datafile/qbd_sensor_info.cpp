@@ -73,7 +73,7 @@ bool qbd_sensor_info::read_sensor_info_line(std::istream& ins, bool all_sensors,
 int qbd_sensor_info::read_line_number(std::istream& ins)
 {
     std::string word;
-    const bool too_long = read_word(ins, word) == word_read_result::too_long;
+    const bool too_long = read_number_word(ins, word) == word_read_result::too_long;
     int number;
     if (too_long || !to_line_number(word, number)) {
         std::ostringstream msg;

@@ -15,20 +15,33 @@ namespace {
 const int hex_digits = 8;
 
 // The text of a decimal number as the stream's extraction takes it: an
-// optional sign and the digits that follow.  Without a digit the stream is
-// left failed, as the extraction would leave it, and the result is false.
-bool read_number_text(std::istream& ins, std::string& text)
+// optional sign and all the digits that follow, however many.  Its leading
+// zeros carry no value: once the text would grow beyond the bound they are
+// dropped from it, and only a number longer without them is too long.
+// Without a digit the stream is left failed, as the extraction would leave
+// it, and the result is no_word.
+word_read_result read_number_text(std::istream& ins, std::string& text)
 {
     text.clear();
     if ((ins >> std::ws).peek() == '+' || ins.peek() == '-')
         text += static_cast<char>(ins.get());
-    while (std::isdigit(ins.peek()) && text.size() <= kel_string::max_word_length)
+    bool dropped_zeros = false;
+    while (std::isdigit(ins.peek())) {
+        if (text.size() == kel_string::max_word_length) {
+            if (!drop_leading_zeros(text))
+                return word_read_result::too_long;
+            dropped_zeros = true;
+        }
         text += static_cast<char>(ins.get());
+    }
     if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.back()))) {
         ins.setstate(std::ios::failbit);
-        return false;
+        return word_read_result::no_word;
     }
-    return true;
+    // Zeros read since the last drop are leading zeros too.
+    if (dropped_zeros)
+        drop_leading_zeros(text);
+    return word_read_result::word;
 }
 
 // Stores the number only when it converts: the stream's own extraction would
@@ -38,18 +51,19 @@ template <typename Number>
 void read_number(std::istream& ins, const std::string& key, Number& value)
 {
     std::string text;
-    if (!read_number_text(ins, text))
+    const word_read_result result = read_number_text(ins, text);
+    if (result == word_read_result::no_word)
         return;
     std::istringstream number(text);
     Number read_value;
-    if (number >> read_value) {
+    if (result == word_read_result::word && number >> read_value) {
         value = read_value;
         return;
     }
     std::ostringstream msg;
     msg << "Wrong value for " << key << ", exp=" << +std::numeric_limits<Number>::min() << " to "
         << +std::numeric_limits<Number>::max()
-        << ", got=" << (text.size() > kel_string::max_word_length ? cut_short(text) : text);
+        << ", got=" << (result == word_read_result::too_long ? cut_short(text) : text);
     throw qbd_error(msg);
 }
 

@@ -3,16 +3,19 @@
 #include "kel_string.h"
 #include "qbd_error.h"
 
+#include <algorithm>
+#include <cctype>
 #include <locale>
 #include <sstream>
 
 namespace quendle_binary_data {
 
 namespace {
-const std::string::size_type shown_length = 64;
-}
 
-word_read_result read_word(std::istream& ins, std::string& word)
+// read_word, where make_room(word) is asked to shorten a word at the bound
+// before it grows; the word is too long when it cannot.
+template <typename MakeRoom>
+word_read_result read_bounded_word(std::istream& ins, std::string& word, MakeRoom make_room)
 {
     const std::istream::sentry skip_white_space(ins);
     if (!skip_white_space)
@@ -31,7 +34,7 @@ word_read_result read_word(std::istream& ins, std::string& word)
             const char ch = traits::to_char_type(c);
             if (ctype.is(std::ctype_base::space, ch))
                 break;
-            if (word.size() == kel_string::max_word_length) {
+            if (word.size() == kel_string::max_word_length && !make_room(word)) {
                 ins.setstate(std::ios::failbit);
                 return word_read_result::too_long;
             }
@@ -49,9 +52,40 @@ word_read_result read_word(std::istream& ins, std::string& word)
     return word_read_result::word;
 }
 
-std::string cut_short(const std::string& word)
+}  // namespace
+
+word_read_result read_word(std::istream& ins, std::string& word)
 {
-    return word.substr(0, shown_length) + "...";
+    return read_bounded_word(ins, word, [](std::string&) { return false; });
+}
+
+word_read_result read_number_word(std::istream& ins, std::string& word)
+{
+    bool dropped_zeros = false;
+    const word_read_result result = read_bounded_word(ins, word, [&](std::string& number) {
+        if (!drop_leading_zeros(number))
+            return false;
+        dropped_zeros = true;
+        return true;
+    });
+    if (dropped_zeros)
+        drop_leading_zeros(word);
+    return result;
+}
+
+bool drop_leading_zeros(std::string& number)
+{
+    const bool has_sign = !number.empty() && (number[0] == '+' || number[0] == '-');
+    const std::string::size_type first = has_sign ? 1 : 0;
+    const auto is_digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (number.size() <= first || !std::all_of(number.begin() + first, number.end(), is_digit))
+        return false;
+    const std::string::size_type zeros_end =
+        std::min(number.find_first_not_of('0', first), number.size() - 1);
+    if (zeros_end == first)
+        return false;
+    number.erase(first, zeros_end - first);
+    return true;
 }
 
 void throw_word_too_long(const std::string& what, const std::string& word)

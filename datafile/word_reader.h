@@ -5,6 +5,8 @@
 // and word lists: endless input without white space must not grow a word
 // without bound.
 
+#include "kel_string.h"
+
 #include <istream>
 #include <string>
 
@@ -20,8 +22,17 @@ enum class word_read_result { word, no_word, too_long };
 // was and the result is no_word.
 word_read_result read_word(std::istream& ins, std::string& word);
 
-// The beginning of an over-long word followed by "...", as messages show it.
-std::string cut_short(const std::string& word);
+// read_word for a word that is a decimal number: its leading zeros carry no
+// value, so once the word would grow beyond the bound they are dropped from
+// it, and only a word longer without them is too long.
+word_read_result read_number_word(std::istream& ins, std::string& word);
+
+// Drops the leading zeros of number, an optional sign and then digits, but
+// keeps its last digit; false when it had none to drop or is not such a
+// number.
+bool drop_leading_zeros(std::string& number);
+
+using kel_string::cut_short;
 
 // Throws qbd_error "Wrong value for " + what + ", exp=at most 65536
 // characters, got=" + cut_short(word).

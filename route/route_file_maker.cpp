@@ -2,8 +2,10 @@
 // writes a mission-argument file for the goto_list behaviour, to standard
 // output or, with -f N, to the file goto_lNN.ma.
 
+#include "kel_string.h"
 #include "kel_time.h"
 #include "ma_file_helper.h"
+#include "number_reader.h"
 #include "options.h"
 #include "output_file_replacement.h"
 #include "program_start.h"
@@ -19,6 +21,8 @@
 #include <vector>
 
 using quendle_mission_arguments::ma_file_helper;
+using route_input::number_reader;
+using route_input::read_status;
 
 namespace {
 
@@ -57,15 +61,6 @@ int file_number_of(const char* text)
     return static_cast<int>(value);
 }
 
-enum class read_status { number, end_of_input, not_a_number };
-
-read_status read_number(std::istream& in, double& x)
-{
-    if ((in >> std::ws).peek() == std::istream::traits_type::eof())
-        return read_status::end_of_input;
-    return in >> x ? read_status::number : read_status::not_a_number;
-}
-
 template <typename Value>
 bool refuse_waypoint(int wpt, const char* coordinate, const Value& value)
 {
@@ -73,23 +68,34 @@ bool refuse_waypoint(int wpt, const char* coordinate, const Value& value)
     return false;
 }
 
+// Reads one coordinate of waypoint wpt, with the message for one that is not
+// a number or too long to be read.
+read_status read_coordinate(number_reader& numbers, std::istream& in, int wpt,
+                            const char* coordinate, double& x)
+{
+    const read_status status = numbers.read(in, x);
+    if (status == read_status::not_a_number)
+        refuse_waypoint(wpt, coordinate, "not a number");
+    else if (status == read_status::too_long)
+        refuse_waypoint(wpt, coordinate, kel_string::cut_short(numbers.text()));
+    return status;
+}
+
 // Reads longitude/latitude pairs until the input ends; a longitude without
 // its latitude at the end is dropped.  Returns false after the message for
 // the first pair that is not legal or not made of numbers.
 bool read_waypoints(std::istream& in, std::vector<double>& lons, std::vector<double>& lats)
 {
+    number_reader numbers;
     for (int wpt = 0;; ++wpt) {
         double longitude, latitude;
-        const read_status longitude_read = read_number(in, longitude);
-        if (longitude_read == read_status::end_of_input)
-            return true;
-        if (longitude_read == read_status::not_a_number)
-            return refuse_waypoint(wpt, "longitude", "not a number");
-        const read_status latitude_read = read_number(in, latitude);
-        if (latitude_read == read_status::end_of_input)
-            return true;
-        if (latitude_read == read_status::not_a_number)
-            return refuse_waypoint(wpt, "latitude", "not a number");
+        const read_status longitude_read =
+            read_coordinate(numbers, in, wpt, "longitude", longitude);
+        if (longitude_read != read_status::number)
+            return longitude_read == read_status::end_of_input;
+        const read_status latitude_read = read_coordinate(numbers, in, wpt, "latitude", latitude);
+        if (latitude_read != read_status::number)
+            return latitude_read == read_status::end_of_input;
         if (!quendle_navigation::is_longitude_legal(longitude))
             return refuse_waypoint(wpt, "longitude", longitude);
         if (!quendle_navigation::is_latitude_legal(latitude))

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -229,6 +230,57 @@ TEST(QbdAscHeader, LabelLineCountBeyondAnIntWarnsWithTheCountWritten)
     EXPECT_FALSE(in.fail());
 }
 
+// A count with more leading zeros than the bound holds is read whole: the
+// label lines after it are read from their first name.
+TEST(QbdAscHeader, CountsWithManyLeadingZerosAreReadWhole)
+{
+    const std::string zeros(70000, '0');
+    struct Case {
+        const char* label;
+        std::function<void(header_text&)> change;
+        std::string warning;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"label lines",
+         [](header_text& h) { h.num_label_lines = std::string(65537, '0') + "3"; },
+         "",
+         {"m_present_time", "m_depth"}},
+        {"columns",
+         [&](header_text& h) {
+             h.sensors_per_cycle = zeros + "2";
+             h.num_ascii_tags = zeros + "12";
+         },
+         "",
+         {"m_present_time", "m_depth"}},
+        {"no columns",
+         [&](header_text& h) {
+             h.sensors_per_cycle = zeros;
+             h.label_lines = "";
+         },
+         "",
+         {}},
+        {"label lines beyond an int",
+         [&](header_text& h) { h.num_label_lines = zeros + "2147483648"; },
+         "Warning: qbd_asc_header(): Wrong number of label lines, exp=3, got=2147483648\n",
+         {"m_present_time", "m_depth"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        header_text h;
+        c.change(h);
+        std::istringstream in(h.str());
+        std::unique_ptr<qbd_asc_header> hdr;
+        testing::internal::CaptureStderr();
+        const std::string error = error_of([&] { hdr = std::make_unique<qbd_asc_header>(in); });
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(names_of(*hdr), c.names);
+        EXPECT_EQ(hdr->sensors_per_cycle, static_cast<int>(c.names.size()));
+        EXPECT_FALSE(in.fail());
+    }
+}
+
 TEST(QbdAscHeader, WordsBeyondTheBoundAreRefused)
 {
     const std::string too_long(65537, 'n');
@@ -421,6 +473,16 @@ TEST(QbdAscHeader, RequiredLineErrors)
          "Wrong value for sensors_per_cycle:, exp=-2147483648 to 2147483647, got=2147483648"},
         {"tag count beyond an int", [](header_text& h) { h.num_ascii_tags = "99999999999"; },
          "Wrong value for num_ascii_tags:, exp=-2147483648 to 2147483647, got=99999999999"},
+        {"label line count beyond a long",
+         [](header_text& h) {
+             h.num_label_lines = std::string(70000, '0') + "9223372036854775808";
+         },
+         "Wrong value for num_label_lines:, exp=-9223372036854775808 to 9223372036854775807, "
+         "got=9223372036854775808"},
+        {"column count too long",
+         [](header_text& h) { h.sensors_per_cycle = std::string(65537, '2'); },
+         "Wrong value for sensors_per_cycle:, exp=-2147483648 to 2147483647, got=" +
+             std::string(64, '2') + "..."},
         {"label too long", [](header_text& h) { h.label = std::string(65537, 'Q'); },
          "Wrong value for qbd_label:, exp=at most 65536 characters, got=" + std::string(64, 'Q') +
              "..."},

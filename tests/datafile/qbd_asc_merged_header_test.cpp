@@ -279,6 +279,24 @@ const DuplicateCase duplicate_cases[] = {
     {"names that match nothing are kept",
      {"m_present_time", "a"}, {"sci_m_present_time", "A"},
      {"m_present_time", "a", "sci_m_present_time", "A"}},
+    // Names are compared as read: a prefix may make a name equal to another,
+    // and a prefixed name is not compared again.
+    {"a prefixed science name may equal a vehicle name",
+     {"m_present_time", "x", "sci_dup_x"}, {"sci_m_present_time", "x"},
+     {"m_present_time", "x", "sci_dup_x", "sci_m_present_time", "sci_dup_x"}},
+    {"a prefixed science name may equal a later science name",
+     {"m_present_time", "x"}, {"sci_m_present_time", "x", "sci_dup_x"},
+     {"m_present_time", "x", "sci_m_present_time", "sci_dup_x", "sci_dup_x"}},
+    {"a prefixed vehicle name may equal another vehicle name",
+     {"m_present_time", "sci_c", "gld_dup_sci_c"}, {"sci_m_present_time", "sci_c"},
+     {"m_present_time", "gld_dup_sci_c", "gld_dup_sci_c", "sci_m_present_time", "sci_c"}},
+    {"a science name equal to a prefixed vehicle name is kept",
+     {"m_present_time", "sci_b"}, {"sci_m_present_time", "sci_b", "gld_dup_sci_b"},
+     {"m_present_time", "gld_dup_sci_b", "sci_m_present_time", "sci_b", "gld_dup_sci_b"}},
+    {"a science name matches a later vehicle column",
+     {"m_present_time", "a", "b", "sci_d"}, {"sci_m_present_time", "sci_d", "b", "a"},
+     {"m_present_time", "a", "b", "gld_dup_sci_d", "sci_m_present_time", "sci_d", "sci_dup_b",
+      "sci_dup_a"}},
 };
 // clang-format on
 

@@ -54,6 +54,8 @@ TEST(QbdSensorLines, ReadSensorInfoLine)
 
 TEST(QbdSensorLines, SensorLineErrors)
 {
+    const std::string too_long_number =
+        "Sensor info line mismatch, exp=a number, got=" + std::string(64, '1') + "...";
     const struct {
         const char* what;
         std::function<void(qbd_file_builder&)> damage;
@@ -73,6 +75,15 @@ TEST(QbdSensorLines, SensorLineErrors)
         {"number out of range",
          [](qbd_file_builder& f) { f.sensors[0].stream_number = "99999999999"; },
          "Sensor info line mismatch, exp=a number, got=99999999999"},
+        {"number longer than the bound",
+         [](qbd_file_builder& f) { f.sensors[0].stream_number = std::string(65537, '1'); },
+         too_long_number.c_str()},
+        {"numbers with leading zeros beyond the bound",
+         [](qbd_file_builder& f) {
+             f.sensors[2].number = std::string(70000, '0') + "2";
+             f.sensors[2].stream_number = "-" + std::string(65537, '0') + "1";
+         },
+         "(no error)"},
         {"wrong key", [](qbd_file_builder& f) { f.keys.back().second = "0\nS:"; },
          "Wrong ascii field, exp=s:, got=S:"},
         {"bad flag", [](qbd_file_builder& f) { f.sensors[1].flag = "Y"; },

@@ -184,6 +184,64 @@ TEST(QbdSupport, NumberBeyondItsTypeIsRefusedAtItsOwnKey)
     }
 }
 
+// A number is read whole, its digits however many: its leading zeros give
+// way to the digits after them, and only a number longer than the bound
+// without them is too long.  Whatever was read, the next key follows.
+TEST(QbdSupport, NumbersAreReadWholeHoweverLong)
+{
+    const std::string zeros(70000, '0');
+    const std::string nines(65536, '9');
+    struct Case {
+        const char* label;
+        std::string number;
+        std::function<std::string(support_probe&, std::istream&)> read;
+        std::string value;
+        std::string error;
+    };
+    const auto as_int = [](support_probe& s, std::istream& in) {
+        int n = 7;
+        s.parse_header_line(in, "n:", n);
+        return std::to_string(n);
+    };
+    const auto as_long = [](support_probe& s, std::istream& in) {
+        long n = 7;
+        s.parse_header_line(in, "n:", n);
+        return std::to_string(n);
+    };
+    const auto as_unsigned = [](support_probe& s, std::istream& in) {
+        std::uint32_t n = 7;
+        s.parse_header_line(in, "n:", n);
+        return std::to_string(n);
+    };
+    const std::string int_range = "Wrong value for n:, exp=-2147483648 to 2147483647, got=";
+    const Case cases[] = {
+        {"one past the bound", std::string(65537, '0') + "3", as_int, "3", ""},
+        {"zeros past the bound", zeros + "2", as_int, "2", ""},
+        {"zeros only", zeros, as_int, "0", ""},
+        {"signed", "-" + zeros + "5", as_int, "-5", ""},
+        {"plus sign", "+" + zeros + "5", as_int, "5", ""},
+        {"long", zeros + "9223372036854775807", as_long, "9223372036854775807", ""},
+        {"unsigned", zeros + "4294967295", as_unsigned, "4294967295", ""},
+        {"beyond its type after the zeros", zeros + "2147483648", as_int, "",
+         int_range + "2147483648"},
+        {"the longest number after the zeros", zeros + nines, as_int, "", int_range + nines},
+        {"too long after the zeros", zeros + nines + "9", as_int, "",
+         int_range + std::string(64, '9') + "..."},
+        {"signed too long", "-" + nines, as_int, "", int_range + "-" + nines.substr(0, 63) + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::istringstream in("n: " + c.number + " next: x");
+        support_probe s;
+        std::string value;
+        EXPECT_EQ(error_of([&] { value = c.read(s, in); }), c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(error_of([&] { s.parse_key(in, "next:"); }), "");
+        }
+    }
+}
+
 TEST(QbdSupport, NumbersAreReadAsTheStreamReadsThem)
 {
     std::istringstream in("a: +5 b: -0 c: 12d: -1");
