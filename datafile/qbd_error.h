@@ -7,6 +7,22 @@
 
 namespace quendle_binary_data {
 
+// How a failure ends a program, the one policy that qbd_errors_only below
+// and run_reporting_errors (program_error_handler.h) share:
+// - An error in the data, or in how a file is named or used, is a
+//   qbd_error.  It reaches the program's one handler, run_reporting_errors,
+//   which prints it; the program ends with the status it gives such errors.
+// - A read or write that the system failed is an io_failure_error, a
+//   qbd_error that always ends the program with status 1.
+// - A stream's failure is its state, never an exception: code that works on
+//   a stream buffer directly turns what the buffer throws into the stream's
+//   bad state, as extraction does, and the caller checks that state.
+// - Any other exception is a fault of the program or of the machine (an
+//   allocation failure, say).  Inside an operation that qbd_errors_only
+//   bounds it ends the program at once, so that no caller's handler runs on
+//   a half-made row or header; outside such an operation it reaches
+//   run_reporting_errors, which prints "Unknown Exception Caught".
+
 // The data-file library's only exception: one message text, thrown by value.
 class qbd_error {
 public:
@@ -48,7 +64,8 @@ private:
 
 // Runs body and lets no exception but qbd_error leave it.  Any other
 // exception (an allocation failure, say) ends the program at once, as an
-// exception without a handler would, so that no caller's handler runs for it.
+// exception without a handler would, so that no caller's handler runs for it
+// (the policy above).
 template <typename Body>
 decltype(auto) qbd_errors_only(Body&& body)
 {
