@@ -66,27 +66,34 @@ std::string read_first_data_line(std::istream& ins)
     throw qbd_error("Input *.qba file has no data in it, you might try qbdcat -o");
 }
 
+// The clock of the start time: m_present_time, else sci_m_present_time.
+std::string start_clock_name(const qbd_asc_header& hdr, const qbd_sensor_value_collection& row)
+{
+    const std::string vehicle_clock = "m_present_time";
+    if (row.column_of(hdr.sensor_list, vehicle_clock) >= 0)
+        return vehicle_clock;
+    const std::string science_clock = "sci_m_present_time";
+    // Called for its error alone: a header with neither clock is refused
+    // with "is_valid(): Unknown sensor: sci_m_present_time".
+    static_cast<void>(row.is_valid(hdr.sensor_list, science_clock));
+    return science_clock;
+}
+
 // Reads the ASCII data file on standard input and writes the script and the
 // data file.
 void write_basic_script_and_data()
 {
     qbd_asc_header hdr(std::cin);
 
-    // The first data line, kept whole for the data file.
-    std::string buffer = read_first_data_line(std::cin);
-    const std::string buffer_copy = buffer;
-
+    const std::string first_data_line = read_first_data_line(std::cin);
+    // Reading the row from a text consumes the text: a copy of the line is
+    // read, the line itself goes whole into the data file.
+    std::string unread_line = first_data_line;
     qbd_sensor_value_collection first_line_values(hdr);
-    first_line_values.read_asc(buffer);
-    std::string x_present_time_sensor = "m_present_time";
-    try {
-        first_line_values.is_valid(hdr.sensor_list, x_present_time_sensor);
-    } catch (const qbd_error&) {
-        x_present_time_sensor = "sci_m_present_time";
-        first_line_values.is_valid(hdr.sensor_list, x_present_time_sensor);
-    }
+    first_line_values.read_asc(unread_line);
+    const std::string clock_name = start_clock_name(hdr, first_line_values);
     const double mission_start_secs_since_eden =
-        first_line_values.lookup_as_double(hdr.sensor_list, x_present_time_sensor);
+        first_line_values.lookup_as_double(hdr.sensor_list, clock_name);
 
     // The base name is also a variable name inside the script.
     const std::string base_filename = base_matlab_filename(hdr, "");
@@ -100,7 +107,7 @@ void write_basic_script_and_data()
         [&](std::ostream& mf) { gen_the_m_file(hdr, mission_start_secs_since_eden, mf); },
         base_filename + ".dat",
         [&](std::ostream& dat) {
-            dat << buffer_copy;
+            dat << first_data_line;
             copy_remaining_input(std::cin, dat);
             check_read(standard_input());
         });
