@@ -57,6 +57,7 @@ qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header
     const qbd_sensor_value_collection merged_row(*this);
     for (int i = 0; i < clock_count; ++i)
         _clock_columns[i] = merged_row.column_of(sensor_list, clock_names[i]);
+    _has_secs_clocks = _clock_columns[glider_secs] >= 0 && _clock_columns[science_secs] >= 0;
 }
 
 void qbd_asc_merged_header::merge_segment_filenames()
@@ -106,11 +107,9 @@ bool qbd_asc_merged_header::read_and_merge_asc()
     _clock_copy_count = 0;
 
     sensor_copy_if_missing(science_time, glider_time);
-    try {
+    // This clock pair is optional: files without it merge as they are.
+    if (_has_secs_clocks)
         sensor_copy_if_missing(science_secs, glider_secs);
-    } catch (const qbd_error&) {
-        // This clock pair is optional: files without it merge as they are.
-    }
     return true;
 }
 

@@ -58,6 +58,9 @@ private:
     // Output columns of the clock names, found once; -1 for a name the
     // merged header lacks.
     int _clock_columns[clock_count];
+    // Whether both seconds-into-mission columns are there to copy one into
+    // the other.
+    bool _has_secs_clocks;
     // A missing vehicle clock takes the science clock's value: the column
     // written from another column's value (none for a missing one) instead
     // of its own.  At most one per clock pair, in column order.

@@ -4,6 +4,8 @@
 #include "qbd_error.h"
 #include "qbd_number_text.h"
 
+#include "line_block_buffer.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -45,6 +47,7 @@ qbd_row_writer::qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs)
     : _outs(outs),
       _fill_char(ahdr.fill_char()),
       _as_text(writes_numbers_as_general(outs)),
+      _flushes_rows(dynamic_cast<const line_block_buffer*>(outs.rdbuf()) == nullptr),
       _float_precision(static_cast<int>(outs.precision()))
 {
     std::memcpy(_missing_text, invalid_sensor_str(), missing_length - 1);
@@ -103,8 +106,12 @@ void qbd_row_writer::write_missing(int count)
 
 void qbd_row_writer::end_row()
 {
+    char* const out = room(1);
+    *out = '\n';
+    advance_to(out + 1);
     write_out();
-    _outs << std::endl;
+    if (_flushes_rows)
+        _outs.flush();
 }
 
 char* qbd_row_writer::room(std::size_t size)

@@ -16,7 +16,9 @@ class qbd_asc_header;
 // value followed by the header's fill character, "NaN" for a missing value.
 // On a stream that writes numbers as "%.*g" does, the row's text is made
 // here and written in blocks; on any other stream each value goes through
-// the stream's own formatting.
+// the stream's own formatting.  Each row is flushed once it ends, unless the
+// stream writes through a line_block_buffer, which writes whole rows in
+// blocks itself.
 class qbd_row_writer : private qbd_support {
 public:
     qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs);
@@ -28,7 +30,7 @@ public:
     void write(const qbd_sensor_value* first, const qbd_sensor_value* last);
     // count missing values.
     void write_missing(int count);
-    // Writes out what is left of the row, ends its line and flushes.
+    // Writes out what is left of the row and ends its line.
     void end_row();
 
 private:
@@ -45,6 +47,7 @@ private:
     std::ostream& _outs;
     const char _fill_char;
     const bool _as_text;
+    const bool _flushes_rows;
     const int _float_precision;
     char _missing_run[missing_per_copy * missing_length];
     // A missing value's text, as long as a kept number's room.

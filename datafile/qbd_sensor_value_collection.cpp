@@ -114,10 +114,6 @@ template <typename Store>
 bool qbd_sensor_value_collection::read_asc_tokens(std::istream& ins, Store store)
 {
     return qbd_errors_only([&] {
-        // Extraction flushes a tied stream before it reads; nothing is
-        // written between the tokens of a row, so once per row does.
-        if (ins.good() && ins.tie() != nullptr)
-            ins.tie()->flush();
         const std::ctype<char>& classes = std::use_facet<std::ctype<char>>(ins.getloc());
         _token_reader.read_tokens(ins, classes, sensors_per_cycle, store);
         return !(ins.eof() || ins.fail());

@@ -82,12 +82,16 @@ const char* qbd_token_reader::scan_to_space(const char* first, const char* last,
 // The characters a stream buffer has ready, after asking it for more when
 // it had none; empty only at the end of its input.  A buffer without a get
 // area (one synchronised with C stdio, say) hands out one character at a
-// time.
+// time.  The stream tied to the input is flushed right before more is asked
+// for: what was written goes out before any wait for input, rather than once
+// per token or row.
 class qbd_token_reader::ready_characters {
 public:
-    explicit ready_characters(std::streambuf& buffer) : _buffer(buffer)
+    ready_characters(std::streambuf& buffer, std::ostream* tie) : _buffer(buffer)
     {
         if (get_area::begin(buffer) == get_area::end(buffer)) {
+            if (tie != nullptr)
+                tie->flush();
             const traits::int_type next = buffer.sgetc();
             if (traits::eq_int_type(next, traits::eof())) {
                 _begin = _end = nullptr;
@@ -146,7 +150,7 @@ std::string_view qbd_token_reader::read_from_buffer(std::istream& ins,
                                                     const std::ctype<char>& classes)
 {
     std::streambuf& buffer = *ins.rdbuf();
-    if (!skip_space(buffer, classes)) {
+    if (!skip_space(buffer, classes, ins)) {
         ins.setstate(std::ios_base::eofbit | std::ios_base::failbit);
         return {};
     }
@@ -170,10 +174,11 @@ std::string_view qbd_token_reader::read_from_buffer(std::istream& ins,
 }
 
 // Skips white space; false when the input ends first.
-bool qbd_token_reader::skip_space(std::streambuf& buffer, const std::ctype<char>& classes)
+bool qbd_token_reader::skip_space(std::streambuf& buffer, const std::ctype<char>& classes,
+                                  std::istream& ins)
 {
     for (;;) {
-        ready_characters ready(buffer);
+        ready_characters ready(buffer, ins.tie());
         if (ready.empty())
             return false;
         const char* const token =
@@ -190,7 +195,7 @@ void qbd_token_reader::take_token(std::streambuf& buffer, const std::ctype<char>
                                   std::istream& ins)
 {
     for (;;) {
-        ready_characters ready(buffer);
+        ready_characters ready(buffer, ins.tie());
         if (ready.empty()) {
             ins.setstate(std::ios_base::eofbit);
             return;

@@ -15,7 +15,8 @@ namespace quendle_binary_data {
 // any input stream.  It leaves the stream's position and state as the
 // stream's own extraction of a string would leave them, but scans the
 // stream buffer's characters in place instead of going through the
-// extraction for every token.
+// extraction for every token.  The stream tied to the input is flushed only
+// when the buffer must be asked for more characters.
 class qbd_token_reader {
 public:
     // Reads the next token of ins, white space (as classes, the stream's
@@ -74,7 +75,7 @@ private:
                                             const std::ctype<char>& classes, Use& use);
 
     std::string_view read_from_buffer(std::istream& ins, const std::ctype<char>& classes);
-    bool skip_space(std::streambuf& buffer, const std::ctype<char>& classes);
+    bool skip_space(std::streambuf& buffer, const std::ctype<char>& classes, std::istream& ins);
     void take_token(std::streambuf& buffer, const std::ctype<char>& classes, std::istream& ins);
 
     // A token that reaches the end of the characters the buffer has ready.

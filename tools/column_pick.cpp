@@ -3,6 +3,7 @@
 // sensor-name list files given with -f, in the input's column order.
 
 #include "input_vector.h"
+#include "line_block_buffer.h"
 #include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
@@ -107,6 +108,9 @@ int main(int argc, char* argv[])
     // Only the standard streams are used, never C stdio: unsynchronised, the
     // rows are read from a buffer rather than one C library call per character.
     std::ios_base::sync_with_stdio(false);
+    // The rows go out in blocks of whole rows, written before every wait for
+    // input and before every line on standard error.
+    const standard_output_in_line_blocks output;
     const std::string error_msg_leadin = "ERROR prog: column_pick: ";
     int option_status = go_on;
     const int status = run_reporting_errors(error_msg_leadin, [&] {

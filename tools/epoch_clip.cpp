@@ -3,6 +3,7 @@
 // time of a row is its "m_present_secs_into_mission" value, or with -e its
 // "m_present_time" value.
 
+#include "line_block_buffer.h"
 #include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
@@ -78,6 +79,9 @@ int main(int argc, char* argv[])
     // Only the standard streams are used, never C stdio: unsynchronised, the
     // rows are read from a buffer rather than one C library call per character.
     std::ios_base::sync_with_stdio(false);
+    // The rows go out in blocks of whole rows, written before every wait for
+    // input and before every line on standard error.
+    const standard_output_in_line_blocks output;
     Options opts(args.name(), optv);
     OptArgvIter iter(args.count(), args.words());
 

@@ -1,6 +1,7 @@
 // stream_join: merges a vehicle ASCII data file and a science ASCII data file,
 // row by row in time order, into one ASCII data file on standard output.
 
+#include "line_block_buffer.h"
 #include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
@@ -54,6 +55,10 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
         std::ifstream science_qba_in(science_qba_filename);
         if (!science_qba_in)
             throw qbd_error(emsg_file_open_error, "science_qba_filename: ", science_qba_filename);
+        // As std::cin is: the merged rows made so far go out before either
+        // file is waited for.
+        glider_qba_in.tie(&std::cout);
+        science_qba_in.tie(&std::cout);
 
         const named_input glider_input{glider_qba_in,
                                        std::string("glider_qba_filename: ") + glider_qba_filename};
@@ -121,10 +126,13 @@ int join_named_files(const program_arguments& args)
 int main(int argc, char* argv[])
 {
     const program_arguments args = start_program(argc, argv, "stream_join");
-    // Only the standard streams are used, never C stdio: unsynchronised, each
-    // merged row goes out in one write instead of one C library call per
-    // piece of text.
+    // Only the standard streams are used, never C stdio: unsynchronised,
+    // std::cout writes through a buffer of its own instead of one C library
+    // call per piece of text.
     std::ios_base::sync_with_stdio(false);
+    // The rows go out in blocks of whole rows, written before every wait for
+    // input and before every line on standard error.
+    const standard_output_in_line_blocks output;
     const std::string error_msg_leadin("ERROR prog: stream_join: ");
     // An error reported by the handler ends the run with status 1.
     int status = 1;

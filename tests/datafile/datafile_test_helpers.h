@@ -35,6 +35,8 @@ class flush_recording_stream : private flush_recording_buf, public std::ostream 
 public:
     flush_recording_stream() : std::ostream(static_cast<flush_recording_buf*>(this)) {}
     std::string text() const { return str(); }
+    // The length of the text at each flush, each followed by a blank.
+    const std::string& flush_points() const { return flushes; }
     // True when the stream was flushed right after every line feed and at
     // no other point.
     bool flushed_at_every_line_end() const

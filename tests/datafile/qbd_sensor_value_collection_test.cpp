@@ -331,6 +331,43 @@ TEST(QbdSensorValueCollection, WriterFlushesAtRowEndOnly)
     EXPECT_TRUE(out.flushed_at_every_line_end());
 }
 
+// Hands its text out in the pieces given, as a pipe delivers what was
+// written to it so far.
+class pieces_buf : public std::streambuf {
+public:
+    explicit pieces_buf(std::vector<std::string> pieces) : _pieces(std::move(pieces)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (_next == _pieces.size())
+            return traits_type::eof();
+        std::string& piece = _pieces[_next++];
+        setg(&piece[0], &piece[0], &piece[0] + piece.size());
+        return traits_type::to_int_type(piece[0]);
+    }
+
+private:
+    std::vector<std::string> _pieces;
+    std::size_t _next = 0;
+};
+
+// What was written goes out right before the reader waits for more input,
+// and never between rows that are already in memory.
+TEST(QbdSensorValueCollection, ReaderFlushesTheTiedStreamOnlyBeforeItAsksForMore)
+{
+    const columns cols({"a", "b"});
+    pieces_buf pieces({"1 2\n3 4\n5 ", "6\n7 8\n"});
+    std::istream in(&pieces);
+    flush_recording_stream out;
+    in.tie(&out);
+    qbd_sensor_value_collection row = cols.row();
+    while (row.read_asc(in))
+        out << "row\n";
+    EXPECT_EQ(out.text(), "row\nrow\nrow\nrow\n");
+    EXPECT_EQ(out.flush_points(), "0 8 16 ");
+}
+
 TEST(QbdSensorValueCollection, ValidSlotWithoutTypeIsASoftwareError)
 {
     const columns cols({"a", "b"});
