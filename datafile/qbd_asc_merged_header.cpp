@@ -173,6 +173,11 @@ const qbd_sensor_value* qbd_asc_merged_header::input_value(int column) const
 void qbd_asc_merged_header::write_asc(std::ostream& outs) const
 {
     qbd_row_writer row(*this, outs);
+    write_asc(row);
+}
+
+void qbd_asc_merged_header::write_asc(qbd_row_writer& row) const
+{
     int column = 0;
     for (int i = 0; i < _clock_copy_count; ++i) {
         const clock_copy& copy = _clock_copies[i];

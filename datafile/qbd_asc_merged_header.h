@@ -32,6 +32,8 @@ public:
 
     // Writes the current merged row as one line.
     void write_asc(std::ostream& outs) const;
+    // The same with a writer made once for all the merged rows.
+    void write_asc(qbd_row_writer& row) const;
 
 private:
     void merge_segment_filenames();

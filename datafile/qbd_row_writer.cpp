@@ -4,8 +4,6 @@
 #include "qbd_error.h"
 #include "qbd_number_text.h"
 
-#include "line_block_buffer.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -43,11 +41,11 @@ void write_floating(Floating number, std::ostream& outs)
 
 }  // namespace
 
-qbd_row_writer::qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs)
+qbd_row_writer::qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs, row_end ending)
     : _outs(outs),
       _fill_char(ahdr.fill_char()),
       _as_text(writes_numbers_as_general(outs)),
-      _flushes_rows(dynamic_cast<const line_block_buffer*>(outs.rdbuf()) == nullptr),
+      _flushes_rows(ending == row_end::flushed),
       _float_precision(static_cast<int>(outs.precision()))
 {
     std::memcpy(_missing_text, invalid_sensor_str(), missing_length - 1);

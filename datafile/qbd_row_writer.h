@@ -16,12 +16,17 @@ class qbd_asc_header;
 // value followed by the header's fill character, "NaN" for a missing value.
 // On a stream that writes numbers as "%.*g" does, the row's text is made
 // here and written in blocks; on any other stream each value goes through
-// the stream's own formatting.  Each row is flushed once it ends, unless the
-// stream writes through a line_block_buffer, which writes whole rows in
-// blocks itself.
+// the stream's own formatting.  The stream's format is looked at once, when
+// the writer is made: a writer serves every row of one output.
 class qbd_row_writer : private qbd_support {
 public:
-    qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs);
+    // What ends a row: a line feed and a flush of the stream, as every line
+    // the library writes; or the line feed alone, for a stream that writes
+    // whole rows in blocks itself (a line_block_buffer).
+    enum class row_end { flushed, held };
+
+    qbd_row_writer(const qbd_asc_header& ahdr, std::ostream& outs,
+                   row_end ending = row_end::flushed);
     qbd_row_writer(const qbd_row_writer&) = delete;
     qbd_row_writer& operator=(const qbd_row_writer&) = delete;
 

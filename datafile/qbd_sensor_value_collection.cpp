@@ -142,6 +142,11 @@ bool qbd_sensor_value_collection::read_asc(std::string& str)
 void qbd_sensor_value_collection::write_asc(const qbd_asc_header& ahdr, std::ostream& outs) const
 {
     qbd_row_writer row(ahdr, outs);
+    write_asc(row);
+}
+
+void qbd_sensor_value_collection::write_asc(qbd_row_writer& row) const
+{
     row.write(data(), data() + sensors_per_cycle);
     row.end_row();
 }
@@ -159,8 +164,14 @@ double
 qbd_sensor_value_collection::lookup_as_double(const std::vector<qbd_sensor_info>& sensor_list,
                                               const std::string& sensor_name) const
 {
+    return lookup_as_double(sensor_list, sensor_name, column_of(sensor_list, sensor_name));
+}
+
+double
+qbd_sensor_value_collection::lookup_as_double(const std::vector<qbd_sensor_info>& sensor_list,
+                                              const std::string& sensor_name, int i) const
+{
     return qbd_errors_only([&]() -> double {
-        const int i = column_of(sensor_list, sensor_name);
         if (i < 0)
             throw qbd_error("lookup_as_double(): Unknown sensor: ", sensor_name.c_str());
         const qbd_sensor_value& value = (*this)[i];

@@ -15,6 +15,7 @@ namespace quendle_binary_data {
 
 class qbd_asc_header;
 class qbd_header;
+class qbd_row_writer;
 
 // One row of a data file: slot i holds the value of column i of the header
 // the row was sized from.  The row keeps no reference to that header; the
@@ -49,10 +50,16 @@ public:
     // Writes the row as one line: every value followed by the header's
     // fill character, "NaN" for a missing value.
     void write_asc(const qbd_asc_header& ahdr, std::ostream& outs) const;
+    // The same with a writer made once for all the rows of one output.
+    void write_asc(qbd_row_writer& row) const;
 
     // The named column's number, whether valid or not.
     double lookup_as_double(const std::vector<qbd_sensor_info>& sensor_list,
                             const std::string& sensor_name) const;
+    // The same for a caller that finds the column once: column is what
+    // column_of gave for sensor_name (-1 for a name the row does not have).
+    double lookup_as_double(const std::vector<qbd_sensor_info>& sensor_list,
+                            const std::string& sensor_name, int column) const;
     qbd_sensor_value& lookup(const std::vector<qbd_sensor_info>& sensor_list,
                              const std::string& sensor_name);
     // Copies the slots whose mask entry is true into filtered_data_collection.

@@ -8,6 +8,7 @@
 #include "program_error_handler.h"
 #include "program_start.h"
 #include "qbd_asc_header.h"
+#include "qbd_row_writer.h"
 #include "qbd_sensor_value_collection.h"
 
 #include <iostream>
@@ -17,6 +18,7 @@
 using quendle_binary_data::check_read;
 using quendle_binary_data::flush_standard_output;
 using quendle_binary_data::qbd_asc_header;
+using quendle_binary_data::qbd_row_writer;
 using quendle_binary_data::qbd_sensor_value_collection;
 using quendle_binary_data::run_reading_standard_input;
 using quendle_binary_data::run_reporting_errors;
@@ -91,11 +93,13 @@ void pick_columns(const InputVector& pass_through_sensor_vector)
     // A row of no columns reads nothing, so an input without columns has
     // no rows to pass: stop rather than loop on the text after its header.
     // Only the passed columns are converted: the others are never looked at.
-    // The writers leave a failed write to the stream's state.
+    // The rows go out in blocks (standard_output_in_line_blocks), and the
+    // writer leaves a failed write to the stream's state.
+    qbd_row_writer row_out(header_out, std::cout, qbd_row_writer::row_end::held);
     while (std::cout && data_line_in.sensors_per_cycle > 0 &&
            data_line_in.read_asc(std::cin, passed_columns)) {
         data_line_in.filter_columns(data_line_out, passed_columns);
-        data_line_out.write_asc(header_out, std::cout);
+        data_line_out.write_asc(row_out);
     }
     flush_standard_output();
 }

@@ -8,6 +8,7 @@
 #include "program_error_handler.h"
 #include "program_start.h"
 #include "qbd_asc_header.h"
+#include "qbd_row_writer.h"
 #include "qbd_sensor_value_collection.h"
 
 #include <iostream>
@@ -17,6 +18,7 @@
 using quendle_binary_data::check_read;
 using quendle_binary_data::flush_standard_output;
 using quendle_binary_data::qbd_asc_header;
+using quendle_binary_data::qbd_row_writer;
 using quendle_binary_data::qbd_sensor_value_collection;
 using quendle_binary_data::run_reading_standard_input;
 using quendle_binary_data::run_reporting_errors;
@@ -61,12 +63,15 @@ void clip_rows(bool are_using_epoch_time, double earliest_included_t, double lat
     qbd_sensor_value_collection data_line(hdr_in);
     const std::string clock_name =
         are_using_epoch_time ? "m_present_time" : "m_present_secs_into_mission";
-    // The writers leave a failed write to the stream's state.
+    const int clock_column = data_line.column_of(hdr_in.sensor_list, clock_name);
+    // The rows go out in blocks (standard_output_in_line_blocks), and the
+    // writer leaves a failed write to the stream's state.
+    qbd_row_writer row_out(hdr_out, std::cout, qbd_row_writer::row_end::held);
     while (std::cout && data_line.read_asc(std::cin)) {
         // A NaN time fails both comparisons, so such a row is never passed.
-        const double t = data_line.lookup_as_double(hdr_in.sensor_list, clock_name);
+        const double t = data_line.lookup_as_double(hdr_in.sensor_list, clock_name, clock_column);
         if (t >= earliest_included_t && t <= latest_included_t)
-            data_line.write_asc(hdr_out, std::cout);
+            data_line.write_asc(row_out);
     }
     flush_standard_output();
 }

@@ -8,6 +8,7 @@
 #include "qbd_asc_header.h"
 #include "qbd_asc_merged_header.h"
 #include "qbd_error.h"
+#include "qbd_row_writer.h"
 
 #include <fstream>
 #include <iostream>
@@ -19,6 +20,7 @@ using quendle_binary_data::named_input;
 using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_error;
+using quendle_binary_data::qbd_row_writer;
 using quendle_binary_data::run_reading;
 using quendle_binary_data::run_reporting_errors;
 
@@ -72,15 +74,17 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
             check_read(science_input);
             qbd_asc_merged_header merged_qba_out(glider_header_in, science_header_in);
 
-            // The writers leave a failed write to the stream's state: a merge
+            // The rows go out in blocks (standard_output_in_line_blocks), and
+            // the writers leave a failed write to the stream's state: a merge
             // that could not be written out whole has failed.
             merged_qba_out.write_header(std::cout);
+            qbd_row_writer row_out(merged_qba_out, std::cout, qbd_row_writer::row_end::held);
             while (std::cout && merged_qba_out.read_and_merge_asc()) {
                 // A file whose read failed looks as if it had ended: a row
                 // merged without it must not go out.
                 check_read(glider_input);
                 check_read(science_input);
-                merged_qba_out.write_asc(std::cout);
+                merged_qba_out.write_asc(row_out);
             }
             flush_standard_output();
         });

@@ -1,5 +1,6 @@
 #include "datafile_test_helpers.h"
 #include "qbd_asc_header.h"
+#include "qbd_row_writer.h"
 #include "qbd_sensor_value.h"
 #include "qbd_sensor_value_collection.h"
 
@@ -329,6 +330,36 @@ TEST(QbdSensorValueCollection, WriterFlushesAtRowEndOnly)
         row.write_asc(cols.hdr, out);
     EXPECT_EQ(out.text(), "1 2 \n3 4 \n");
     EXPECT_TRUE(out.flushed_at_every_line_end());
+}
+
+// One writer made for all the rows of an output writes what a writer made
+// for each row writes, missing values, kept texts and numbers alike; with
+// its rows held it ends them without a flush.
+TEST(QbdSensorValueCollection, WriterMadeOnceWritesEveryRowAsWriterPerRow)
+{
+    const columns cols({"a", "b", "c"});
+    const std::string rows = "1 NaN 2.50\n0.1 1e-400 x\nNaN NaN NaN\n-0 1e300 7\n";
+    std::istringstream per_row_in(rows);
+    std::istringstream once_in(rows);
+    qbd_sensor_value_collection row = cols.row();
+    std::ostringstream per_row_out;
+    while (row.read_asc(per_row_in))
+        row.write_asc(cols.hdr, per_row_out);
+
+    for (const qbd_row_writer::row_end ending :
+         {qbd_row_writer::row_end::flushed, qbd_row_writer::row_end::held}) {
+        once_in.clear();
+        once_in.seekg(0);
+        flush_recording_stream once_out;
+        qbd_row_writer writer(cols.hdr, once_out, ending);
+        while (row.read_asc(once_in))
+            row.write_asc(writer);
+        EXPECT_EQ(once_out.text(), per_row_out.str());
+        if (ending == qbd_row_writer::row_end::flushed)
+            EXPECT_TRUE(once_out.flushed_at_every_line_end());
+        else
+            EXPECT_EQ(once_out.flush_points(), "");
+    }
 }
 
 // Hands its text out in the pieces given, as a pipe delivers what was
