@@ -7,6 +7,7 @@
 
 #include "datafile_test_helpers.h"
 #include "kel_string.h"
+#include "number_text_reference.h"
 #include "qbd_asc_header.h"
 #include "qbd_number_text.h"
 #include "qbd_sensor_value_collection.h"
@@ -18,7 +19,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -32,28 +32,11 @@ using namespace quendle_binary_data;
 
 namespace {
 
-std::uint64_t bits_of(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 double double_of(std::uint64_t bits)
 {
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-// printf's "%.*g", with every not-a-number written "nan".
-std::string printf_general(double number, int precision)
-{
-    if (std::isnan(number))
-        return "nan";
-    char text[512];
-    std::snprintf(text, sizeof text, "%.*g", precision, number);
-    return text;
 }
 
 std::string general_text_of(double number, int precision)
