@@ -1,10 +1,11 @@
 #include "kel_string.h"
 
+#include "kel_string_scans.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace kel_string {
@@ -14,29 +15,6 @@ namespace {
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// The value of the eight characters at p when all are digits, found for
-// all eight at once in one word.
-bool eight_digits(const char* p, std::uint32_t& value)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if ((((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u) != 0)
-        return false;
-    word -= 0x3030303030303030u;
-    word = (word * 10) + (word >> 8);
-    word = (((word & 0x000000FF000000FFu) * (100 + (1000000ULL << 32))) +
-            (((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ULL << 32)))) >>
-           32;
-    value = static_cast<std::uint32_t>(word);
-    return true;
-#else
-    (void)p;
-    (void)value;
-    return false;
-#endif
 }
 
 // Adds the digits from p on to mantissa and counts them; leading zeros of

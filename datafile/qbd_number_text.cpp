@@ -1,5 +1,7 @@
 #include "qbd_number_text.h"
 
+#include "qbd_text_scans.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -63,76 +65,21 @@ char* fixed_text(const shortest_digits& d, char* out)
     return out;
 }
 
-// The digits of a text short enough for is_general_text, found a word at a
-// time so that each run of them is measured without a loop of its own:
-// such loops end at random places in a file's numbers, and each end would
-// be a mispredicted branch.
+// The digits of a text short enough for is_general_text.
 class digit_runs {
 public:
-    digit_runs(const char* first, const char* last) : _first(first)
-    {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        const std::size_t length = static_cast<std::size_t>(last - first);
-        if (length >= 8) {
-            // Three words, overlapping where the text is shorter than 24.
-            const std::size_t middle = std::min<std::size_t>(8, length - 8);
-            _bits = digit_bits(load(first)) | digit_bits(load(first + middle)) << middle |
-                    digit_bits(load(last - 8)) << (length - 8);
-        } else if (length >= 4) {
-            _bits = digit_bits(load4(first) | load4(last - 4) << 8 * (length - 4));
-        } else if (length > 0) {
-            const std::uint64_t word = byte(first[0]) |
-                                       byte(first[length / 2]) << 8 * (length / 2) |
-                                       byte(last[-1]) << 8 * (length - 1);
-            _bits = digit_bits(word);
-        }
-#else
-        for (const char* p = first; p != last; ++p)
-            _bits |= static_cast<std::uint32_t>(*p >= '0' && *p <= '9') << (p - first);
-#endif
-    }
+    digit_runs(const char* first, const char* last)
+        : _first(first),
+          _bits(text_scans::digit_bits(first, last))
+    {}
     // The end of the run of digits from p (p itself when there are none).
-    const char* skip(const char* p) const
-    {
-        return p + __builtin_ctz(~(_bits >> (p - _first)));
-    }
+    const char* skip(const char* p) const { return p + __builtin_ctz(~(_bits >> (p - _first))); }
 
 private:
-    static_assert(max_general_text_length < 24, "three words cover the text, one bit beyond");
-
-    static std::uint64_t byte(char c)
-    {
-        return static_cast<unsigned char>(c);
-    }
-    static std::uint64_t load(const char* p)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        return word;
-    }
-    static std::uint64_t load4(const char* p)
-    {
-        std::uint32_t word;
-        std::memcpy(&word, p, sizeof word);
-        return word;
-    }
-    // Bit k tells whether byte k of word (the k-th character, in memory
-    // order) is a digit.  A byte is one when its high half is 3 and its low
-    // half below 10; the tests keep each byte's carries within it.
-    static std::uint32_t digit_bits(std::uint64_t word)
-    {
-        const std::uint64_t lows = 0x0F0F0F0F0F0F0F0Fu;
-        const std::uint64_t sevens = 0x7F7F7F7F7F7F7F7Fu;
-        const std::uint64_t off = ((word & ~lows) ^ 0x3030303030303030u) |
-                                  (((word & lows) + 0x0606060606060606u) & 0x1010101010101010u);
-        // The high bit of each byte that is zero in off.
-        const std::uint64_t digit_high = ~(((off & sevens) + sevens) | off | sevens);
-        // Gathers the eight high bits into the lowest byte.
-        return static_cast<std::uint32_t>((digit_high >> 7) * 0x0102040810204080u >> 56);
-    }
+    static_assert(max_general_text_length < 32, "a bit beyond the text is clear");
 
     const char* _first;
-    std::uint32_t _bits = 0;
+    std::uint32_t _bits;
 };
 
 // The exponent part of "%g"'s scientific notation from p: 'e', a sign and at

@@ -1,13 +1,9 @@
 #include "qbd_token_reader.h"
 
 #include "kel_string.h"
+#include "qbd_text_scans.h"
 
 #include <cstdint>
-#include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace quendle_binary_data {
 
@@ -24,28 +20,8 @@ bool qbd_token_reader::is_classic(const std::ctype<char>& classes)
 
 std::uint64_t qbd_token_reader::space_bits(const char* block)
 {
-    std::uint64_t bits = 0;
-#ifdef __SSE2__
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i controls_after_tab = _mm_set1_epi8('\r' - '\t');
-    for (int k = 0; k < block_length; k += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + k));
-        // c - '\t', unsigned, is at most '\r' - '\t' for the controls.
-        const __m128i from_tab = _mm_sub_epi8(chunk, tab);
-        const __m128i control =
-            _mm_cmpeq_epi8(_mm_min_epu8(from_tab, controls_after_tab), from_tab);
-        const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(chunk, blank), control);
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(space))) << k;
-    }
-#else
-    for (int k = 0; k < block_length; ++k) {
-        const unsigned char c = static_cast<unsigned char>(block[k]);
-        if (c == ' ' || (c >= '\t' && c <= '\r'))
-            bits |= std::uint64_t(1) << k;
-    }
-#endif
-    return bits;
+    static_assert(block_length == 64, "a bit for each character of a block");
+    return text_scans::classic_space_bits(block);
 }
 
 // With the C locale's classes, eight characters at a time are searched for
@@ -55,27 +31,17 @@ const char* qbd_token_reader::scan_to_space(const char* first, const char* last,
                                             const std::ctype<char>& classes)
 {
     const char* p = first;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     if (is_classic(classes)) {
-        const std::uint64_t ones = 0x0101010101010101u;
-        const std::uint64_t high_bits = 0x8080808080808080u;
         while (last - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            // The lowest byte flagged is the first below 0x21; bytes above
-            // it may be flagged wrongly, and are not looked at.
-            const std::uint64_t low = (word - ones * 0x21) & ~word & high_bits;
-            if (low == 0) {
-                p += 8;
+            const int above = text_scans::leading_above_blank(p);
+            p += above;
+            if (above == 8)
                 continue;
-            }
-            p += __builtin_ctzll(low) / 8;
             if (classes.is(std::ctype_base::space, *p))
                 return p;
             ++p;
         }
     }
-#endif
     return classes.scan_is(std::ctype_base::space, p, last);
 }
 

@@ -1,8 +1,10 @@
 // to_double takes a faster road for plain decimal texts; scan_to_double is
 // the conversion by the formatted scan that defines the result.  Both must
-// agree bit for bit, and in their result, on every text.
+// agree bit for bit, and in their result, on every text.  The road's scan
+// of eight digits in one word must agree with its portable fallback.
 
 #include "kel_string.h"
+#include "kel_string_scans.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -126,6 +130,45 @@ TEST(KelStringToDouble, AgreesWithTheScanOnRandomTexts)
     std::mt19937_64 rng(20261221);
     for (int i = 0; i < 300000; ++i)
         expect_same_conversion(random_text(rng));
+}
+
+// The eight-digit scan over a copy of text just its size, so that the
+// address sanitizer catches a read past its end, against its fallback.
+void expect_eight_digits_as_fallback(const std::string& text)
+{
+    const std::unique_ptr<char[]> copy(new char[8]);
+    std::memcpy(copy.get(), text.data(), 8);
+    std::uint32_t fast = 0, fallback = 0;
+    ASSERT_EQ(kel_string::eight_digits(copy.get(), fast),
+              kel_string::eight_digits_fallback(copy.get(), fallback))
+        << testing::PrintToString(text);
+    ASSERT_EQ(fast, fallback) << testing::PrintToString(text);
+}
+
+// The digits, their neighbours and the same with the high bit set.
+const char digit_edges[] = {'0', '1', '5',    '8',    '9',    '/',    ':',    '\0',   ' ',   'e',
+                            '.', '-', '\x7f', '\x80', '\xaf', '\xb0', '\xb9', '\xba', '\xff'};
+
+TEST(KelStringToDouble, EightDigitScanAgreesWithItsFallback)
+{
+    // Every character at every place among digits and among non-digits.
+    const std::string bases[] = {"00000000",          "99999999",          "31415926",
+                                 std::string(8, '/'), std::string(8, ':'), std::string(8, '\xb5')};
+    for (const std::string& base : bases)
+        for (int k = 0; k < 8; ++k)
+            for (int c = 0; c < 256; ++c) {
+                std::string text = base;
+                text[k] = static_cast<char>(c);
+                ASSERT_NO_FATAL_FAILURE(expect_eight_digits_as_fallback(text));
+            }
+    std::mt19937_64 rng(20261221);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(8, '0');
+        for (char& c : text)
+            c = rng() % 8 != 0 ? static_cast<char>('0' + rng() % 10)
+                               : digit_edges[rng() % std::size(digit_edges)];
+        ASSERT_NO_FATAL_FAILURE(expect_eight_digits_as_fallback(text));
+    }
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // fast road of to_double, lays numbers out from their shortest digits and
 // copies tokens through that are already their own text.  Each is compared
 // here with the reference it replaces: extraction of strings, the formatted
-// scan, printf's "%.*g" and the stream's own formatting.
+// scan, printf's "%.*g" and the stream's own formatting; and each scan of
+// many characters at once with its portable fallback.
 
 #include "datafile_test_helpers.h"
 #include "kel_string.h"
+#include "number_text_reference.h"
 #include "qbd_asc_header.h"
 #include "qbd_number_text.h"
 #include "qbd_sensor_value_collection.h"
+#include "qbd_text_scans.h"
 #include "qbd_token_reader.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +19,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -29,28 +32,11 @@ using namespace quendle_binary_data;
 
 namespace {
 
-std::uint64_t bits_of(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 double double_of(std::uint64_t bits)
 {
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-// printf's "%.*g", with every not-a-number written "nan".
-std::string printf_general(double number, int precision)
-{
-    if (std::isnan(number))
-        return "nan";
-    char text[512];
-    std::snprintf(text, sizeof text, "%.*g", precision, number);
-    return text;
 }
 
 std::string general_text_of(double number, int precision)
@@ -191,6 +177,85 @@ TEST(GeneralText, RefusesMangledTexts)
         }
         ASSERT_NO_FATAL_FAILURE(expect_copy_is_exact(token));
     }
+}
+
+// The scans that look at many characters at once, each against its
+// fallback, which machines without the fast scan's vector instructions or
+// byte order use.
+struct scan_pair {
+    const char* name;
+    std::size_t shortest;
+    std::size_t longest;
+    std::uint64_t (*fast)(const char* first, const char* last);
+    std::uint64_t (*fallback)(const char* first, const char* last);
+};
+
+const scan_pair scan_pairs[] = {
+    {"classic_space_bits", 64, 64,
+     [](const char* first, const char*) { return text_scans::classic_space_bits(first); },
+     [](const char* first, const char*) { return text_scans::classic_space_bits_fallback(first); }},
+    {"leading_above_blank", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::leading_above_blank(first);
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::leading_above_blank_fallback(first);
+     }},
+    {"digit_bits", 0, max_general_text_length,
+     [](const char* first, const char* last) -> std::uint64_t {
+         return text_scans::digit_bits(first, last);
+     },
+     [](const char* first, const char* last) -> std::uint64_t {
+         return text_scans::digit_bits_fallback(first, last);
+     }},
+};
+
+// The characters at the edges of the classes the scans tell: white space
+// and its neighbours, the blank's, the digits', and the same with the high
+// bit set.
+const unsigned char edge_characters[] = {
+    0x00, 0x08, '\t', '\n', '\v', '\f', '\r', 0x0e, 0x1f, ' ',  '!',  '/',  '0',
+    '5',  '9',  ':',  'a',  0x7f, 0x80, 0x89, 0x8d, 0xa0, 0xa1, 0xb0, 0xb9, 0xff,
+};
+
+// Both scans over a copy of text just its size, so that the address
+// sanitizer catches a read past its end.
+void expect_scans_agree(const scan_pair& scan, const std::string& text)
+{
+    const std::unique_ptr<char[]> copy(new char[text.size()]);
+    std::memcpy(copy.get(), text.data(), text.size());
+    const char* const first = copy.get();
+    const char* const last = first + text.size();
+    ASSERT_EQ(scan.fast(first, last), scan.fallback(first, last))
+        << scan.name << " of " << testing::PrintToString(text);
+}
+
+TEST(TextScans, FastAndFallbackAgreeOnEveryCharacterAtEveryPlace)
+{
+    for (const scan_pair& scan : scan_pairs)
+        for (std::size_t length = scan.shortest; length <= scan.longest; ++length)
+            for (const unsigned char filler : edge_characters)
+                for (std::size_t k = 0; k < length; ++k)
+                    for (int c = 0; c < 256; ++c) {
+                        std::string text(length, static_cast<char>(filler));
+                        text[k] = static_cast<char>(c);
+                        ASSERT_NO_FATAL_FAILURE(expect_scans_agree(scan, text));
+                    }
+}
+
+// Mostly edge characters, so that runs and their ends fall everywhere.
+TEST(TextScans, FastAndFallbackAgreeOnRandomTexts)
+{
+    std::mt19937_64 rng(20261221);
+    for (const scan_pair& scan : scan_pairs)
+        for (int i = 0; i < 100000; ++i) {
+            std::string text(scan.shortest + rng() % (scan.longest - scan.shortest + 1), '\0');
+            for (char& c : text)
+                c = static_cast<char>(rng() % 4 == 0
+                                          ? rng() % 256
+                                          : edge_characters[rng() % std::size(edge_characters)]);
+            ASSERT_NO_FATAL_FAILURE(expect_scans_agree(scan, text));
+        }
 }
 
 // A stream buffer over a text that hands it out in get areas of random

@@ -96,12 +96,13 @@ std::vector<std::string> split_parts(const std::string& text, std::size_t max_pa
 
 // The messages of the code under test cost nothing: std::cout and std::cerr
 // go to a sink and C standard output to /dev/null.  libFuzzer reports on C
-// standard error, untouched.
+// standard error, untouched.  The sink is never destroyed: the standard
+// streams are flushed at exit, after the static objects made here are gone.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static fuzz::discard_buf sink;
-    std::cout.rdbuf(&sink);
-    std::cerr.rdbuf(&sink);
+    static fuzz::discard_buf* const sink = new fuzz::discard_buf;
+    std::cout.rdbuf(sink);
+    std::cerr.rdbuf(sink);
     std::freopen("/dev/null", "w", stdout);
     return 0;
 }

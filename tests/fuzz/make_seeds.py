@@ -69,6 +69,19 @@ def case_sections(table):
     return sections
 
 
+def data_rows(text):
+    """The rows after the header of an ASCII data file's text that hold a
+    digit; a file whose header is not whole may give a line of it."""
+    lines = text.split(b"\n")
+    header_lines = 0
+    for line in lines:
+        key, _, value = line.partition(b":")
+        if key in (b"num_ascii_tags", b"num_label_lines") and value.strip().isdigit():
+            header_lines += int(value)
+    return [line for line in lines[header_lines:]
+            if re.search(rb"[0-9]", line) and b":" not in line]
+
+
 def main():
     source, output = sys.argv[1], sys.argv[2]
     fixtures = os.path.join(source, "tests", "fixtures")
@@ -76,12 +89,18 @@ def main():
     tables = sorted(glob.glob(os.path.join(source, "tests", "e2e", "*.cases")))
     sections = [s for table in tables for s in case_sections(table)]
     seeds = {name: [] for name in ["asc_header", "merge", "qbd_reader", "header_collection",
-                                   "options", "satmsg", "waypoints", "name_key"]}
+                                   "options", "satmsg", "waypoints", "name_key",
+                                   "number_text"]}
 
     ascii_files = sorted(glob.glob(os.path.join(fixtures, "*", "*.qba")) +
                          glob.glob(os.path.join(examples, "*.qba")))
     seeds["asc_header"] = [read(p) for p in ascii_files]
     seeds["merge"] = [read(p) for p in ascii_files]
+    ascii_texts = seeds["asc_header"] + [as_bytes(content) for _, kind, content in sections
+                                         if kind == "stdin" and content.startswith("qbd_label:")]
+    # One row of numbers a seed, each row once.
+    seeds["number_text"] = list(dict.fromkeys(row for text in ascii_texts
+                                              for row in data_rows(text)))
     for vehicle, science in [("stream_join/gld.qba", "stream_join/sci.qba"),
                              ("stream_join/gld_norows.qba", "stream_join/sci_norows.qba")]:
         seeds["merge"].append(read(os.path.join(fixtures, vehicle)) + PART_SEPARATOR +
