@@ -136,7 +136,8 @@ void qbd_sensor_value::make_pending_number()
 
 double qbd_sensor_value::read_asc_double(std::istream& ins)
 {
-    qbd_token_reader tokens;
+    std::string long_token;
+    qbd_token_reader tokens(long_token);
     const std::string_view token = tokens.read(ins, std::use_facet<std::ctype<char>>(ins.getloc()));
     return read_asc_double(token.data(), token.data() + token.size());
 }

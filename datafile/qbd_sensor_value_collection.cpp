@@ -5,6 +5,7 @@
 #include "qbd_header.h"
 #include "qbd_row_writer.h"
 #include "qbd_sensor_cycle_state.h"
+#include "qbd_token_reader.h"
 
 #include <algorithm>
 #include <locale>
@@ -115,7 +116,7 @@ bool qbd_sensor_value_collection::read_asc_tokens(std::istream& ins, Store store
 {
     return qbd_errors_only([&] {
         const std::ctype<char>& classes = std::use_facet<std::ctype<char>>(ins.getloc());
-        _token_reader.read_tokens(ins, classes, sensors_per_cycle, store);
+        qbd_token_reader(_long_token).read_tokens(ins, classes, sensors_per_cycle, store);
         return !(ins.eof() || ins.fail());
     });
 }

@@ -4,7 +4,6 @@
 #include "qbd_sensor_info.h"
 #include "qbd_sensor_value.h"
 #include "qbd_support.h"
-#include "qbd_token_reader.h"
 
 #include <istream>
 #include <ostream>
@@ -83,7 +82,9 @@ private:
     template <typename Store>
     bool read_asc_tokens(std::istream& ins, Store store);
 
-    qbd_token_reader _token_reader;
+    // Where the row reader gathers a token that runs past the characters
+    // the input's buffer has ready; kept so that its room is made once.
+    std::string _long_token;
 };
 
 }  // namespace quendle_binary_data

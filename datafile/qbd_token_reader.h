@@ -19,6 +19,11 @@ namespace quendle_binary_data {
 // when the buffer must be asked for more characters.
 class qbd_token_reader {
 public:
+    // A token that runs past the characters the buffer has ready is gathered
+    // in long_token, which the caller keeps from reader to reader so that
+    // its room is made once.
+    explicit qbd_token_reader(std::string& long_token) : _token(long_token) {}
+
     // Reads the next token of ins, white space (as classes, the stream's
     // character classes, define it) skipped.  The token is empty when the
     // input has ended or the stream was not good.  A token longer than
@@ -79,7 +84,7 @@ private:
     void take_token(std::streambuf& buffer, const std::ctype<char>& classes, std::istream& ins);
 
     // A token that reaches the end of the characters the buffer has ready.
-    std::string _token;
+    std::string& _token;
     bool _too_long = false;
 };
 

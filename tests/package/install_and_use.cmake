@@ -23,6 +23,13 @@ foreach(installed ${INCLUDEDIR}/qbd_asc_header.h ${INCLUDEDIR}/options.h)
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
+# The row reader's and writer's headers, with their buffer tricks and bit
+# scans, are the libraries' own business.
+foreach(internal qbd_token_reader.h qbd_row_writer.h qbd_text_scans.h kel_string_scans.h)
+  if(EXISTS ${prefix}/${INCLUDEDIR}/${internal})
+    message(FATAL_ERROR "internal header installed: ${internal}")
+  endif()
+endforeach()
 # Every archive, built or installed, carries the project's prefix.
 file(GLOB installed_archives RELATIVE ${prefix}/${LIBDIR} ${prefix}/${LIBDIR}/*.a)
 if(NOT installed_archives STREQUAL "libquendle_common.a;libquendle_datafile.a")
