@@ -2,28 +2,19 @@
 // standard input, only the sensor columns named on the command line or in
 // sensor-name list files given with -f, in the input's column order.
 
+#include "column_pick_work.h"
 #include "input_vector.h"
 #include "line_block_buffer.h"
 #include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
-#include "qbd_asc_header.h"
-#include "qbd_sensor_value_collection.h"
 
 #include <iostream>
 #include <string>
-#include <vector>
 
-using quendle_binary_data::check_read;
-using quendle_binary_data::flush_standard_output;
-using quendle_binary_data::qbd_asc_header;
-using quendle_binary_data::qbd_sensor_value_collection;
-using quendle_binary_data::run_reading_standard_input;
 using quendle_binary_data::run_reporting_errors;
 using quendle_binary_data::standard_input;
-
-// Suffix of the output header's file name.
-const char* addto_filename_str = "sf";
+using quendle_binary_data::standard_output;
 
 namespace {
 
@@ -72,34 +63,6 @@ int read_options(Options& cmdline_options, OptArgvIter& cmdline_options_iter, In
     return go_on;
 }
 
-// Passes the header and the rows of standard input on to standard output,
-// cut down to the named columns.
-void pick_columns(const InputVector& pass_through_sensor_vector)
-{
-    qbd_asc_header header_in(std::cin);
-    // The header's last number may have been cut short by a failed read.
-    check_read(standard_input());
-    qbd_asc_header header_out(header_in, addto_filename_str);
-    const std::vector<bool> pass_through_mask_vector =
-        pass_through_sensor_vector.filter_mask(header_in.sensor_list);
-    header_out.filter_sensors(pass_through_mask_vector);
-    header_out.write_header(std::cout);
-
-    qbd_sensor_value_collection data_line_in(header_in);
-    qbd_sensor_value_collection data_line_out(header_out);
-    const std::vector<int> passed_columns = data_line_in.columns_chosen(pass_through_mask_vector);
-    // A row of no columns reads nothing, so an input without columns has
-    // no rows to pass: stop rather than loop on the text after its header.
-    // Only the passed columns are converted: the others are never looked at.
-    // The writers leave a failed write to the stream's state.
-    while (std::cout && data_line_in.sensors_per_cycle > 0 &&
-           data_line_in.read_asc(std::cin, passed_columns)) {
-        data_line_in.filter_columns(data_line_out, passed_columns);
-        data_line_out.write_asc(header_out, std::cout);
-    }
-    flush_standard_output();
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -123,7 +86,7 @@ int main(int argc, char* argv[])
             return;
         for (int i = cmdline_options_iter.index(); i < args.count(); ++i)
             pass_through_sensor_vector.push_back(args[i]);
-        run_reading_standard_input([&] { pick_columns(pass_through_sensor_vector); });
+        pick_columns(standard_input(), standard_output(), pass_through_sensor_vector);
     });
     if (option_status != go_on)
         return option_status;

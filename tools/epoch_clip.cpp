@@ -3,27 +3,19 @@
 // time of a row is its "m_present_secs_into_mission" value, or with -e its
 // "m_present_time" value.
 
+#include "epoch_clip_work.h"
 #include "line_block_buffer.h"
 #include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
-#include "qbd_asc_header.h"
-#include "qbd_sensor_value_collection.h"
 
 #include <iostream>
 #include <sstream>
 #include <string>
 
-using quendle_binary_data::check_read;
-using quendle_binary_data::flush_standard_output;
-using quendle_binary_data::qbd_asc_header;
-using quendle_binary_data::qbd_sensor_value_collection;
-using quendle_binary_data::run_reading_standard_input;
 using quendle_binary_data::run_reporting_errors;
 using quendle_binary_data::standard_input;
-
-// Suffix of the output header's file name.
-const char* addto_filename_str = "tf";
+using quendle_binary_data::standard_output;
 
 namespace {
 
@@ -46,29 +38,6 @@ bool read_bound(const Options& opts, const char* bound_cptr, const char* which, 
     opts.usage(std::cerr, usage_str_tail);
     std::cerr << "Error with " << which << "_time arg:" << bound_cptr << std::endl;
     return false;
-}
-
-// Passes the header and the rows of standard input whose clock value lies
-// within earliest_included_t..latest_included_t on to standard output.
-void clip_rows(bool are_using_epoch_time, double earliest_included_t, double latest_included_t)
-{
-    qbd_asc_header hdr_in(std::cin);
-    // The header's last number may have been cut short by a failed read.
-    check_read(standard_input());
-    qbd_asc_header hdr_out(hdr_in, addto_filename_str);
-    hdr_out.write_header(std::cout);
-
-    qbd_sensor_value_collection data_line(hdr_in);
-    const std::string clock_name =
-        are_using_epoch_time ? "m_present_time" : "m_present_secs_into_mission";
-    // The writers leave a failed write to the stream's state.
-    while (std::cout && data_line.read_asc(std::cin)) {
-        // A NaN time fails both comparisons, so such a row is never passed.
-        const double t = data_line.lookup_as_double(hdr_in.sensor_list, clock_name);
-        if (t >= earliest_included_t && t <= latest_included_t)
-            data_line.write_asc(hdr_out, std::cout);
-    }
-    flush_standard_output();
 }
 
 }  // namespace
@@ -118,8 +87,8 @@ int main(int argc, char* argv[])
 
     const std::string error_msg_leadin = "ERROR prog: epoch_clip: ";
     const int status = run_reporting_errors(error_msg_leadin, [&] {
-        run_reading_standard_input(
-            [&] { clip_rows(are_using_epoch_time, earliest_included_t, latest_included_t); });
+        clip_rows(standard_input(), standard_output(), are_using_epoch_time, earliest_included_t,
+                  latest_included_t);
     });
     // Errors in the data end with status 0, input that was not read or output
     // that was not written with 1.

@@ -5,22 +5,16 @@
 #include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
-#include "qbd_asc_header.h"
-#include "qbd_asc_merged_header.h"
 #include "qbd_error.h"
+#include "stream_join_work.h"
 
 #include <fstream>
 #include <iostream>
 #include <string>
 
-using quendle_binary_data::check_read;
-using quendle_binary_data::flush_standard_output;
-using quendle_binary_data::named_input;
-using quendle_binary_data::qbd_asc_header;
-using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_error;
-using quendle_binary_data::run_reading;
 using quendle_binary_data::run_reporting_errors;
+using quendle_binary_data::standard_output;
 
 namespace {
 
@@ -44,6 +38,8 @@ const char* const usage_str_tail =
     "\n"
     "   -h                    Print this message\n";
 
+// Opens the two files and merges them onto standard output.  Every error,
+// the files' opening included, is thrown with the merge's own lead-in.
 void stream_join_workhorse(const char* glider_qba_filename, const char* science_qba_filename)
 {
     const char* const emsg_file_and_func = "qbd_merge: stream_join_workhorse(): ";
@@ -55,35 +51,9 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
         std::ifstream science_qba_in(science_qba_filename);
         if (!science_qba_in)
             throw qbd_error(emsg_file_open_error, "science_qba_filename: ", science_qba_filename);
-        // As std::cin is: the merged rows made so far go out before either
-        // file is waited for.
-        glider_qba_in.tie(&std::cout);
-        science_qba_in.tie(&std::cout);
-
-        const named_input glider_input{glider_qba_in,
-                                       std::string("glider_qba_filename: ") + glider_qba_filename};
-        const named_input science_input{science_qba_in, std::string("science_qba_filename: ") +
-                                                            science_qba_filename};
-        run_reading({glider_input, science_input}, [&] {
-            qbd_asc_header glider_header_in(glider_qba_in);
-            qbd_asc_header science_header_in(science_qba_in);
-            // A header's last number may have been cut short by a failed read.
-            check_read(glider_input);
-            check_read(science_input);
-            qbd_asc_merged_header merged_qba_out(glider_header_in, science_header_in);
-
-            // The writers leave a failed write to the stream's state: a merge
-            // that could not be written out whole has failed.
-            merged_qba_out.write_header(std::cout);
-            while (std::cout && merged_qba_out.read_and_merge_asc()) {
-                // A file whose read failed looks as if it had ended: a row
-                // merged without it must not go out.
-                check_read(glider_input);
-                check_read(science_input);
-                merged_qba_out.write_asc(std::cout);
-            }
-            flush_standard_output();
-        });
+        join_streams({glider_qba_in, std::string("glider_qba_filename: ") + glider_qba_filename},
+                     {science_qba_in, std::string("science_qba_filename: ") + science_qba_filename},
+                     standard_output());
     } catch (qbd_error& err) {
         err.prepend_to_err_msg(emsg_file_and_func);
         throw;
