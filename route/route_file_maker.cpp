@@ -2,7 +2,7 @@
 // writes a mission-argument file for the goto_list behaviour, to standard
 // output or, with -f N, to the file goto_lNN.ma.
 
-#include "options.h"
+#include "command_line.h"
 #include "program_start.h"
 #include "route_file_maker_work.h"
 
@@ -20,11 +20,6 @@ const std::string usage_str_tail =
                 "Writes a *.ma file suitable for the goto_list behavior.\n"
                 "-f causes file to be written to goto_l<N>, otherwise writes to stdout.\n") +
     route_file_maker_version + "\n";
-
-void print_usage(const Options& opts)
-{
-    opts.usage(std::cerr, usage_str_tail.c_str());
-}
 
 // The leading decimal integer of text, 0 when it has none, as atoi reads it.
 // A number beyond the range of int is held at the nearest limit, where it
@@ -44,18 +39,16 @@ int file_number_of(const char* text)
 int main(int argc, char* argv[])
 {
     const program_arguments args = start_program(argc, argv, "route_file_maker");
+    command_line cmdline(args, optv, usage_str_tail.c_str());
     route_file_options options;
-    Options opts(args.name(), optv);
-    OptArgvIter iter(args.count(), args.words());
     int optchar;
     const char* optarg = nullptr;
     bool cmd_line_error = false;
 
-    while ((optchar = opts(iter, optarg)) != 0) {
+    while ((optchar = cmdline.next_option(optarg)) != 0) {
         switch (optchar) {
         case 'h':
-            print_usage(opts);
-            return 0;
+            return cmdline.help();
         case 'l':
             options.looping = true;
             break;
@@ -71,7 +64,7 @@ int main(int argc, char* argv[])
             cmd_line_error = true;
         }
     }
-    if (iter.index() != args.count()) {
+    if (cmdline.words_read() != args.count()) {
         cmd_line_error = true;
         std::cerr << ":( Extra stuff on the command line" << std::endl;
     }
@@ -81,8 +74,7 @@ int main(int argc, char* argv[])
     }
     if (cmd_line_error) {
         std::cerr << ":( Error!" << std::endl;
-        print_usage(opts);
-        return 1;
+        return cmdline.usage_error();
     }
     return make_route_file(options, std::cin, std::cout);
 }

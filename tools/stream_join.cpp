@@ -1,8 +1,8 @@
 // stream_join: merges a vehicle ASCII data file and a science ASCII data file,
 // row by row in time order, into one ASCII data file on standard output.
 
+#include "command_line.h"
 #include "line_block_buffer.h"
-#include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
 #include "qbd_error.h"
@@ -64,29 +64,20 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
 // exit status; an error of the merge is thrown.
 int join_named_files(const program_arguments& args)
 {
-    Options cmdline_options(args.name(), optv);
-    OptArgvIter cmdline_options_iter(args.count(), args.words());
+    command_line cmdline(args, optv, usage_str_tail);
 
     const char* option_arg = nullptr;
-    const int option_char = cmdline_options(cmdline_options_iter, option_arg);
-    if (option_char == 'h') {
-        cmdline_options.usage(std::cerr, usage_str_tail);
-        return 0;
-    }
-    if (option_char != 0) {
-        std::cerr << "Error! ";
-        cmdline_options.usage(std::cerr, usage_str_tail);
-        return 1;
-    }
+    const int option_char = cmdline.next_option(option_arg);
+    if (option_char == 'h')
+        return cmdline.help();
+    if (option_char != 0)
+        return cmdline.option_error();
 
-    const int first_file_indx = cmdline_options_iter.index();
+    const int first_file_indx = cmdline.words_read();
     const int num_of_cmd_line_args = args.count() - first_file_indx;
-    if (num_of_cmd_line_args != 2) {
-        cmdline_options.usage(std::cerr, usage_str_tail);
-        std::cerr << "ERROR! Must specify glider_qba_filename and science_qba_filename"
-                  << std::endl;
-        return 1;
-    }
+    if (num_of_cmd_line_args != 2)
+        return cmdline.usage_error(
+            "ERROR! Must specify glider_qba_filename and science_qba_filename");
     stream_join_workhorse(args[first_file_indx], args[first_file_indx + 1]);
     return 0;
 }
@@ -103,9 +94,8 @@ int main(int argc, char* argv[])
     // The rows go out in blocks of whole rows, written before every wait for
     // input and before every line on standard error.
     const standard_output_in_line_blocks output;
-    const std::string error_msg_leadin("ERROR prog: stream_join: ");
     // An error reported by the handler ends the run with status 1.
     int status = 1;
-    run_reporting_errors(error_msg_leadin, [&] { status = join_named_files(args); });
+    run_reporting_errors(args.error_msg_leadin(), [&] { status = join_named_files(args); });
     return status;
 }
