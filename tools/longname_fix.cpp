@@ -6,6 +6,7 @@
 #include "mlg_file.h"
 #include "program_start.h"
 #include "qbd_reader.h"
+#include "read_failure.h"
 
 #include <cctype>
 #include <cerrno>
@@ -190,7 +191,7 @@ int main(int argc, char* argv[])
         OptIstreamIter in_iter(std::cin);
         while (const char* orig_filename = in_iter())
             handle_file(orig_filename, run);
-        if (std::cin.bad() || std::ferror(stdin)) {
+        if (read_failed(std::cin)) {
             std::cerr << run.error_msg_leadin << "Error reading standard input" << std::endl;
             return 1;
         }
