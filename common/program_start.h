@@ -5,12 +5,16 @@
 // to use, and its command line seen as the name it was started under and
 // the words after that name.
 
-// The words of a command line after the program's name.  A program started
-// with an empty argument vector has no name in it: it gets the name given
-// for that case and no words.
+#include <string>
+
+// The words of a command line after the program's name, and the lead-in of
+// the program's error messages.  A program started with an empty argument
+// vector has no name in it: it gets its own name and no words.
 class program_arguments {
 public:
-    program_arguments(int argc, char* argv[], const char* fallback_name);
+    // program_name is the program's own name, whatever name it was started
+    // under.
+    program_arguments(int argc, char* argv[], const char* program_name);
 
     // The name the program was started under, as the option parser takes it.
     const char* name() const { return _name; }
@@ -20,15 +24,20 @@ public:
     char** words() const { return _words; }
     const char* operator[](int i) const { return _words[i]; }
 
+    // "ERROR prog: " + the program's own name + ": ", which begins its error
+    // messages however it was started.
+    const std::string& error_msg_leadin() const { return _error_msg_leadin; }
+
 private:
     const char* _name;
     int _count;
     char** _words;
+    std::string _error_msg_leadin;
 };
 
 // Opens the closed standard descriptors on /dev/null (see
 // open_closed_standard_descriptors) before the program opens anything, and
 // returns its command line.
-program_arguments start_program(int argc, char* argv[], const char* fallback_name);
+program_arguments start_program(int argc, char* argv[], const char* program_name);
 
 #endif

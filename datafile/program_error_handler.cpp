@@ -1,6 +1,7 @@
 #include "program_error_handler.h"
 
-#include <cstdio>
+#include "read_failure.h"
+
 #include <iostream>
 
 namespace quendle_binary_data {
@@ -21,16 +22,15 @@ int run_reporting_errors(const std::string& error_msg_leadin, const std::functio
     return 0;
 }
 
-void flush_standard_output()
+void flush_output(const named_output& output)
 {
-    if (!std::cout.flush())
-        throw io_failure_error("Error writing standard output");
+    if (!output.stream.flush())
+        throw io_failure_error("Error writing " + output.name);
 }
 
 void check_read(const named_input& input)
 {
-    const bool stdio_failed = &input.stream == &std::cin && std::ferror(stdin);
-    if (input.stream.bad() || stdio_failed)
+    if (read_failed(input.stream))
         throw io_failure_error("Error reading " + input.name);
 }
 
@@ -60,6 +60,11 @@ void run_reading(std::initializer_list<named_input> inputs, const std::function<
 named_input standard_input()
 {
     return {std::cin, "standard input"};
+}
+
+named_output standard_output()
+{
+    return {std::cout, "standard output"};
 }
 
 void run_reading_standard_input(const std::function<void()>& work)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <istream>
+#include <ostream>
 #include <string>
 
 namespace quendle_binary_data {
@@ -31,15 +32,21 @@ public:
 // policy written down in qbd_error.h.
 int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work);
 
-// Flushes standard output; throws io_failure_error "Error writing standard
-// output" when that or an earlier write to it failed.
-void flush_standard_output();
-
 // An input stream and the words that name it in a message.
 struct named_input {
-    const std::istream& stream;
+    std::istream& stream;
     std::string name;
 };
+
+// An output stream and the words that name it in a message.
+struct named_output {
+    std::ostream& stream;
+    std::string name;
+};
+
+// Flushes the output; throws io_failure_error "Error writing " + output.name
+// when that or an earlier write to it failed.
+void flush_output(const named_output& output);
 
 // Throws io_failure_error "Error reading " + input.name when a read of the
 // stream failed (for standard input, also one through C stdio).
@@ -53,6 +60,9 @@ void run_reading(std::initializer_list<named_input> inputs, const std::function<
 
 // Standard input, named "standard input".
 named_input standard_input();
+
+// Standard output, named "standard output".
+named_output standard_output();
 
 // run_reading of standard input alone.
 void run_reading_standard_input(const std::function<void()>& work);

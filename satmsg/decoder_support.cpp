@@ -24,10 +24,10 @@ void print_data_buffer(const unsigned char* buffer, int count)
 
 // Ends the run with status, or with 1 when the report could not be written
 // out whole: a failed write must not pass as a decoded message.
-[[noreturn]] void end_run(const char* program_name, int status)
+[[noreturn]] void end_run(const program_arguments& args, int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "ERROR prog: %s: Error writing standard output\n", program_name);
+        std::fprintf(stderr, "%sError writing standard output\n", args.error_msg_leadin().c_str());
         std::exit(1);
     }
     std::exit(status);
@@ -57,16 +57,16 @@ void run_decoder(int argc, char* argv[], const decoder_steps& steps)
     unsigned char message[hex_octant_bytes];
     const int count = acquire_message(args, message, steps.message_bytes);
     if (count < 0)
-        end_run(steps.program_name, 1);
+        end_run(args, 1);
     // Eight octants bring 32 bytes, more than a 31-byte message needs; only
     // too few bytes are an error.
     if (count < steps.message_bytes) {
         std::printf(steps.short_message_format, count, steps.message_bytes);
-        end_run(steps.program_name, 1);
+        end_run(args, 1);
     }
     std::printf("\nMessage says:\n");
     steps.print_message(message);
-    end_run(steps.program_name, 0);
+    end_run(args, 0);
 }
 
 void print_check(const check_lines& lines, unsigned int received, unsigned int computed)

@@ -14,7 +14,8 @@ int acquire_message(const program_arguments& args, unsigned char* buffer, int he
 
 // What sets one decoder apart from the other.
 struct decoder_steps {
-    const char* program_name;  // for a command line without one
+    // The program's own name, as start_program takes it.
+    const char* program_name;
     void (*print_banner)();
     int message_bytes;
     // A printf format taking the count of bytes read and message_bytes.

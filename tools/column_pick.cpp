@@ -2,30 +2,19 @@
 // standard input, only the sensor columns named on the command line or in
 // sensor-name list files given with -f, in the input's column order.
 
+#include "column_pick_work.h"
+#include "command_line.h"
 #include "input_vector.h"
 #include "line_block_buffer.h"
-#include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
-#include "qbd_asc_header.h"
-#include "qbd_row_writer.h"
-#include "qbd_sensor_value_collection.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
+#include <optional>
 
-using quendle_binary_data::check_read;
-using quendle_binary_data::flush_standard_output;
-using quendle_binary_data::qbd_asc_header;
-using quendle_binary_data::qbd_row_writer;
-using quendle_binary_data::qbd_sensor_value_collection;
-using quendle_binary_data::run_reading_standard_input;
 using quendle_binary_data::run_reporting_errors;
 using quendle_binary_data::standard_input;
-
-// Suffix of the output header's file name.
-const char* addto_filename_str = "sf";
+using quendle_binary_data::standard_output;
 
 namespace {
 
@@ -45,63 +34,26 @@ const char usage_str_tail[] =
     "to stdout as a .qba file.  All other sensor data is discarded.  Sensor names\n"
     "in -f <sensors_filename> should be line or space delimited.\n";
 
-// The result of read_options when no option has ended the run.
-const int go_on = -1;
-
 // Handles the options one at a time, in command-line order; the words of
 // each -f file join names as soon as its option is reached.  Returns the
 // exit status when an option ends the run (-h, or an option error after the
-// parser's message), else go_on.
-int read_options(Options& cmdline_options, OptArgvIter& cmdline_options_iter, InputVector& names)
+// parser's message), else nothing.
+std::optional<int> read_options(command_line& cmdline, InputVector& names)
 {
     int option_char;
     const char* option_arg = nullptr;
-    while ((option_char = cmdline_options(cmdline_options_iter, option_arg)) != 0) {
-        if (option_char == 'h') {
-            cmdline_options.usage(std::cerr, usage_str_tail);
-            return 0;
-        }
+    while ((option_char = cmdline.next_option(option_arg)) != 0) {
+        if (option_char == 'h')
+            return cmdline.help();
         if (option_char == 'f' && option_arg != nullptr) {
             names.push_back_file(option_arg);
             continue;
         }
         // An unknown option, or -f without its file name: the parser has
         // said which.
-        std::cerr << "Error! ";
-        cmdline_options.usage(std::cerr, usage_str_tail);
-        return 1;
+        return cmdline.option_error();
     }
-    return go_on;
-}
-
-// Passes the header and the rows of standard input on to standard output,
-// cut down to the named columns.
-void pick_columns(const InputVector& pass_through_sensor_vector)
-{
-    qbd_asc_header header_in(std::cin);
-    // The header's last number may have been cut short by a failed read.
-    check_read(standard_input());
-    qbd_asc_header header_out(header_in, addto_filename_str);
-    const std::vector<bool> pass_through_mask_vector =
-        pass_through_sensor_vector.filter_mask(header_in.sensor_list);
-    header_out.filter_sensors(pass_through_mask_vector);
-    header_out.write_header(std::cout);
-
-    qbd_sensor_value_collection data_line_in(header_in);
-    qbd_sensor_value_collection data_line_out(header_out);
-    const std::vector<int> passed_columns = data_line_in.columns_chosen(pass_through_mask_vector);
-    // A row of no columns reads nothing, so an input without columns has
-    // no rows to pass: stop rather than loop on the text after its header.
-    // Only the passed columns are converted: the others are never looked at.
-    // The rows go out in blocks (standard_output_in_line_blocks), and the
-    // writer leaves a failed write to the stream's state.
-    qbd_row_writer row_out(header_out, std::cout, qbd_row_writer::row_end::held);
-    while (std::cout && data_line_in.sensors_per_cycle > 0 &&
-           data_line_in.read_asc(std::cin, passed_columns)) {
-        data_line_in.filter_columns(data_line_out, passed_columns);
-        data_line_out.write_asc(row_out);
-    }
-    flush_standard_output();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -115,22 +67,19 @@ int main(int argc, char* argv[])
     // The rows go out in blocks of whole rows, written before every wait for
     // input and before every line on standard error.
     const standard_output_in_line_blocks output;
-    const std::string error_msg_leadin = "ERROR prog: column_pick: ";
-    int option_status = go_on;
-    const int status = run_reporting_errors(error_msg_leadin, [&] {
-        Options cmdline_options(args.name(), optv);
-        OptArgvIter cmdline_options_iter(args.count(), args.words());
+    std::optional<int> option_status;
+    const int status = run_reporting_errors(args.error_msg_leadin(), [&] {
+        command_line cmdline(args, optv, usage_str_tail);
         InputVector pass_through_sensor_vector;
-        option_status =
-            read_options(cmdline_options, cmdline_options_iter, pass_through_sensor_vector);
-        if (option_status != go_on)
+        option_status = read_options(cmdline, pass_through_sensor_vector);
+        if (option_status)
             return;
-        for (int i = cmdline_options_iter.index(); i < args.count(); ++i)
+        for (int i = cmdline.words_read(); i < args.count(); ++i)
             pass_through_sensor_vector.push_back(args[i]);
-        run_reading_standard_input([&] { pick_columns(pass_through_sensor_vector); });
+        pick_columns(standard_input(), standard_output(), pass_through_sensor_vector);
     });
-    if (option_status != go_on)
-        return option_status;
+    if (option_status)
+        return *option_status;
     // Errors in the data end with status 0, input that was not read or output
     // that was not written with 1.
     return std::cout ? status : 1;

@@ -2,10 +2,11 @@
 // that holds their short 8.3 name to one that holds their full name, both
 // read from inside the file.
 
+#include "command_line.h"
 #include "mlg_file.h"
-#include "options.h"
 #include "program_start.h"
 #include "qbd_reader.h"
+#include "read_failure.h"
 
 #include <cctype>
 #include <cerrno>
@@ -26,7 +27,12 @@ namespace {
 const char* const optv[] = {"h|help", "s|stdin", nullptr};
 const char usage_str_tail[] = "<file> ... <file>";
 
-const char* const error_msg_leadin = "ERROR prog: longname_fix: ";
+// How the run's error messages begin, and its exit status so far.
+struct run_state {
+    const std::string& error_msg_leadin;
+    // 1 once a file could not be read.
+    int read_error_status;
+};
 
 // What inspecting a file for the names inside it found.
 enum class names_found { yes, no, read_failed };
@@ -83,16 +89,16 @@ bool is_plain_name(const std::string& name)
 // Renames the file to the name that holds its full name in place of the
 // last occurrence of its short name, lower-cased from there on.  True when
 // it did, with the new name in new_filename.  A file that cannot be read is
-// reported and sets read_error_status to 1.
-bool rename_qbd(const char* filename, std::string& new_filename, int& read_error_status)
+// reported and sets the run's read_error_status to 1.
+bool rename_qbd(const char* filename, std::string& new_filename, run_state& run)
 {
     new_filename.clear();
     const std::string filename_we_read = filename;
     std::string orig_basename, new_basename;
     const names_found found = names_inside(filename, orig_basename, new_basename);
     if (found == names_found::read_failed) {
-        std::cerr << error_msg_leadin << "Error reading " << filename << std::endl;
-        read_error_status = 1;
+        std::cerr << run.error_msg_leadin << "Error reading " << filename << std::endl;
+        run.read_error_status = 1;
     }
     if (found != names_found::yes)
         return false;
@@ -123,7 +129,7 @@ bool rename_qbd(const char* filename, std::string& new_filename, int& read_error
 
 // Ends the run when standard output has failed: the names of files renamed
 // must not go missing unnoticed.
-void check_standard_output()
+void check_standard_output(const std::string& error_msg_leadin)
 {
     if (!std::cout) {
         std::cerr << error_msg_leadin << "Error writing standard output" << std::endl;
@@ -132,21 +138,21 @@ void check_standard_output()
 }
 
 // Renames one file and prints its new name.
-void handle_file(const char* orig_filename, int& read_error_status)
+void handle_file(const char* orig_filename, run_state& run)
 {
     std::string new_filename;
-    if (rename_qbd(orig_filename, new_filename, read_error_status)) {
+    if (rename_qbd(orig_filename, new_filename, run)) {
         std::cout << new_filename << std::endl;
-        check_standard_output();
+        check_standard_output(run.error_msg_leadin);
     }
 }
 
-// Prints the usage text, and ends the run with status when it was printed.
-[[noreturn]] void usage_and_end(const Options& opts, int status)
+// Ends the run with status once the usage text written to standard output
+// has gone out whole.
+[[noreturn]] void end_after_usage(const program_arguments& args, int status)
 {
-    opts.usage(std::cout, usage_str_tail);
     std::cout.flush();
-    check_standard_output();
+    check_standard_output(args.error_msg_leadin());
     std::exit(status);
 }
 
@@ -155,41 +161,40 @@ void handle_file(const char* orig_filename, int& read_error_status)
 int main(int argc, char* argv[])
 {
     const program_arguments args = start_program(argc, argv, "longname_fix");
-    Options opts(args.name(), optv);
-    OptArgvIter iter(args.count(), args.words());
+    // The usage text is part of this program's output.
+    command_line cmdline(args, optv, usage_str_tail, std::cout);
     if (args.count() == 0)
-        usage_and_end(opts, 1);
+        end_after_usage(args, cmdline.usage_error());
 
     bool read_from_stdin = false;
     const char* optarg = nullptr;
     int optchar;
-    while ((optchar = opts(iter, optarg)) != 0) {
+    while ((optchar = cmdline.next_option(optarg)) != 0) {
         switch (optchar) {
-        case 'h':
-            opts.usage(std::cout, usage_str_tail);
+        case 'h': {
+            const int status = cmdline.help();
             std::cout << "This is version " << VERSION_NUM << std::endl;
-            check_standard_output();
-            return 0;
+            end_after_usage(args, status);
+        }
         case 's':
             read_from_stdin = true;
             break;
         default:
-            std::cout << "Error! ";
-            usage_and_end(opts, 1);
+            end_after_usage(args, cmdline.option_error());
         }
     }
 
-    int read_error_status = 0;
-    for (int i = iter.index(); i < args.count(); ++i)
-        handle_file(args[i], read_error_status);
+    run_state run{args.error_msg_leadin(), 0};
+    for (int i = cmdline.words_read(); i < args.count(); ++i)
+        handle_file(args[i], run);
     if (read_from_stdin) {
         OptIstreamIter in_iter(std::cin);
         while (const char* orig_filename = in_iter())
-            handle_file(orig_filename, read_error_status);
-        if (std::cin.bad() || std::ferror(stdin)) {
-            std::cerr << error_msg_leadin << "Error reading standard input" << std::endl;
+            handle_file(orig_filename, run);
+        if (read_failed(std::cin)) {
+            std::cerr << run.error_msg_leadin << "Error reading standard input" << std::endl;
             return 1;
         }
     }
-    return read_error_status;
+    return run.read_error_status;
 }

@@ -115,8 +115,7 @@ void write_basic_script_and_data()
 
 int main(int argc, char* argv[])
 {
-    start_program(argc, argv, "mfile_basic");
-    const std::string error_msg_leadin = "ERROR prog: mfile_basic: ";
-    return run_reporting_errors(error_msg_leadin,
+    const program_arguments args = start_program(argc, argv, "mfile_basic");
+    return run_reporting_errors(args.error_msg_leadin(),
                                 [] { run_reading_standard_input(write_basic_script_and_data); });
 }

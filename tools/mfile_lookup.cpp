@@ -47,8 +47,7 @@ void gen_the_m_file(const qbd_asc_header& hdr, std::ostream& mf)
 
 int main(int argc, char* argv[])
 {
-    start_program(argc, argv, "mfile_lookup");
-    const std::string error_msg_leadin = "ERROR prog: mfile_lookup: ";
-    return run_reporting_errors(error_msg_leadin,
+    const program_arguments args = start_program(argc, argv, "mfile_lookup");
+    return run_reporting_errors(args.error_msg_leadin(),
                                 [] { convert_standard_input(base_suffix, ".m", gen_the_m_file); });
 }

@@ -1,28 +1,20 @@
 // stream_join: merges a vehicle ASCII data file and a science ASCII data file,
 // row by row in time order, into one ASCII data file on standard output.
 
+#include "command_line.h"
 #include "line_block_buffer.h"
-#include "options.h"
 #include "program_error_handler.h"
 #include "program_start.h"
-#include "qbd_asc_header.h"
-#include "qbd_asc_merged_header.h"
 #include "qbd_error.h"
-#include "qbd_row_writer.h"
+#include "stream_join_work.h"
 
 #include <fstream>
 #include <iostream>
 #include <string>
 
-using quendle_binary_data::check_read;
-using quendle_binary_data::flush_standard_output;
-using quendle_binary_data::named_input;
-using quendle_binary_data::qbd_asc_header;
-using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_error;
-using quendle_binary_data::qbd_row_writer;
-using quendle_binary_data::run_reading;
 using quendle_binary_data::run_reporting_errors;
+using quendle_binary_data::standard_output;
 
 namespace {
 
@@ -46,6 +38,8 @@ const char* const usage_str_tail =
     "\n"
     "   -h                    Print this message\n";
 
+// Opens the two files and merges them onto standard output.  Every error,
+// the files' opening included, is thrown with the merge's own lead-in.
 void stream_join_workhorse(const char* glider_qba_filename, const char* science_qba_filename)
 {
     const char* const emsg_file_and_func = "qbd_merge: stream_join_workhorse(): ";
@@ -57,37 +51,9 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
         std::ifstream science_qba_in(science_qba_filename);
         if (!science_qba_in)
             throw qbd_error(emsg_file_open_error, "science_qba_filename: ", science_qba_filename);
-        // As std::cin is: the merged rows made so far go out before either
-        // file is waited for.
-        glider_qba_in.tie(&std::cout);
-        science_qba_in.tie(&std::cout);
-
-        const named_input glider_input{glider_qba_in,
-                                       std::string("glider_qba_filename: ") + glider_qba_filename};
-        const named_input science_input{science_qba_in, std::string("science_qba_filename: ") +
-                                                            science_qba_filename};
-        run_reading({glider_input, science_input}, [&] {
-            qbd_asc_header glider_header_in(glider_qba_in);
-            qbd_asc_header science_header_in(science_qba_in);
-            // A header's last number may have been cut short by a failed read.
-            check_read(glider_input);
-            check_read(science_input);
-            qbd_asc_merged_header merged_qba_out(glider_header_in, science_header_in);
-
-            // The rows go out in blocks (standard_output_in_line_blocks), and
-            // the writers leave a failed write to the stream's state: a merge
-            // that could not be written out whole has failed.
-            merged_qba_out.write_header(std::cout);
-            qbd_row_writer row_out(merged_qba_out, std::cout, qbd_row_writer::row_end::held);
-            while (std::cout && merged_qba_out.read_and_merge_asc()) {
-                // A file whose read failed looks as if it had ended: a row
-                // merged without it must not go out.
-                check_read(glider_input);
-                check_read(science_input);
-                merged_qba_out.write_asc(row_out);
-            }
-            flush_standard_output();
-        });
+        join_streams({glider_qba_in, std::string("glider_qba_filename: ") + glider_qba_filename},
+                     {science_qba_in, std::string("science_qba_filename: ") + science_qba_filename},
+                     standard_output());
     } catch (qbd_error& err) {
         err.prepend_to_err_msg(emsg_file_and_func);
         throw;
@@ -98,29 +64,20 @@ void stream_join_workhorse(const char* glider_qba_filename, const char* science_
 // exit status; an error of the merge is thrown.
 int join_named_files(const program_arguments& args)
 {
-    Options cmdline_options(args.name(), optv);
-    OptArgvIter cmdline_options_iter(args.count(), args.words());
+    command_line cmdline(args, optv, usage_str_tail);
 
     const char* option_arg = nullptr;
-    const int option_char = cmdline_options(cmdline_options_iter, option_arg);
-    if (option_char == 'h') {
-        cmdline_options.usage(std::cerr, usage_str_tail);
-        return 0;
-    }
-    if (option_char != 0) {
-        std::cerr << "Error! ";
-        cmdline_options.usage(std::cerr, usage_str_tail);
-        return 1;
-    }
+    const int option_char = cmdline.next_option(option_arg);
+    if (option_char == 'h')
+        return cmdline.help();
+    if (option_char != 0)
+        return cmdline.option_error();
 
-    const int first_file_indx = cmdline_options_iter.index();
+    const int first_file_indx = cmdline.words_read();
     const int num_of_cmd_line_args = args.count() - first_file_indx;
-    if (num_of_cmd_line_args != 2) {
-        cmdline_options.usage(std::cerr, usage_str_tail);
-        std::cerr << "ERROR! Must specify glider_qba_filename and science_qba_filename"
-                  << std::endl;
-        return 1;
-    }
+    if (num_of_cmd_line_args != 2)
+        return cmdline.usage_error(
+            "ERROR! Must specify glider_qba_filename and science_qba_filename");
     stream_join_workhorse(args[first_file_indx], args[first_file_indx + 1]);
     return 0;
 }
@@ -137,9 +94,8 @@ int main(int argc, char* argv[])
     // The rows go out in blocks of whole rows, written before every wait for
     // input and before every line on standard error.
     const standard_output_in_line_blocks output;
-    const std::string error_msg_leadin("ERROR prog: stream_join: ");
     // An error reported by the handler ends the run with status 1.
     int status = 1;
-    run_reporting_errors(error_msg_leadin, [&] { status = join_named_files(args); });
+    run_reporting_errors(args.error_msg_leadin(), [&] { status = join_named_files(args); });
     return status;
 }

@@ -37,8 +37,8 @@ void gen_the_txt_file(const qbd_asc_header& hdr, std::ostream& mf)
 
 int main(int argc, char* argv[])
 {
-    start_program(argc, argv, "txt_export");
-    const std::string error_msg_leadin = "ERROR prog: txt_export: ";
-    return run_reporting_errors(
-        error_msg_leadin, [] { convert_standard_input(base_suffix, ".txt", gen_the_txt_file); });
+    const program_arguments args = start_program(argc, argv, "txt_export");
+    return run_reporting_errors(args.error_msg_leadin(), [] {
+        convert_standard_input(base_suffix, ".txt", gen_the_txt_file);
+    });
 }

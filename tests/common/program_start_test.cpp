@@ -16,13 +16,13 @@ struct ArgumentsCase {
 
 }  // namespace
 
-TEST(ProgramArguments, NameAndWordsAfterIt)
+TEST(ProgramArguments, NameWordsAfterItAndErrorLeadIn)
 {
     const ArgumentsCase cases[] = {
         {"name and words", {"./bin/prog", "-e", "1", "2"}, "./bin/prog", {"-e", "1", "2"}},
         {"name only", {"prog"}, "prog", {}},
-        {"empty argument vector", {}, "fallback", {}},
-        {"null name", {nullptr}, "fallback", {}},
+        {"empty argument vector", {}, "own_name", {}},
+        {"null name", {nullptr}, "own_name", {}},
     };
     for (const ArgumentsCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -30,8 +30,10 @@ TEST(ProgramArguments, NameAndWordsAfterIt)
         for (const char* word : c.argv)
             argv.push_back(const_cast<char*>(word));
         argv.push_back(nullptr);
-        const program_arguments args(static_cast<int>(c.argv.size()), argv.data(), "fallback");
+        const program_arguments args(static_cast<int>(c.argv.size()), argv.data(), "own_name");
         EXPECT_STREQ(args.name(), c.name);
+        // Never the name it was started under.
+        EXPECT_EQ(args.error_msg_leadin(), "ERROR prog: own_name: ");
         ASSERT_EQ(args.count(), static_cast<int>(c.words.size()));
         for (int i = 0; i < args.count(); ++i)
             EXPECT_EQ(args[i], c.words[i]);

@@ -1,0 +1,13 @@
+#ifndef READ_FAILURE_H
+#define READ_FAILURE_H
+
+// Telling a failed read from the end of the input.
+
+#include <istream>
+
+// True when a read of in failed (the stream is bad).  std::cin may read
+// through C stdio, which alone records a read error: for it a read error of
+// stdin counts too.
+bool read_failed(const std::istream& in);
+
+#endif
