@@ -35,23 +35,28 @@ inline std::uint64_t classic_space_bits_fallback(const char* block)
     return bits;
 }
 
+#ifdef __SSE2__
+// Bit k tells whether chunk[k] is white space in the C locale, for the 16
+// characters of chunk.
+inline std::uint64_t chunk_space_bits(const char* chunk)
+{
+    const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    // c - '\t', unsigned, is at most '\r' - '\t' for the controls.
+    const __m128i from_tab = _mm_sub_epi8(characters, _mm_set1_epi8('\t'));
+    const __m128i control =
+        _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8('\r' - '\t')), from_tab);
+    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(characters, _mm_set1_epi8(' ')), control);
+    return static_cast<unsigned>(_mm_movemask_epi8(space));
+}
+#endif
+
+// Written out for the four chunks rather than looped over: the block is
+// scanned for nearly every token of a row.
 inline std::uint64_t classic_space_bits(const char* block)
 {
 #ifdef __SSE2__
-    std::uint64_t bits = 0;
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i controls_after_tab = _mm_set1_epi8('\r' - '\t');
-    for (int k = 0; k < 64; k += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + k));
-        // c - '\t', unsigned, is at most '\r' - '\t' for the controls.
-        const __m128i from_tab = _mm_sub_epi8(chunk, tab);
-        const __m128i control =
-            _mm_cmpeq_epi8(_mm_min_epu8(from_tab, controls_after_tab), from_tab);
-        const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(chunk, blank), control);
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(space))) << k;
-    }
-    return bits;
+    return chunk_space_bits(block) | chunk_space_bits(block + 16) << 16 |
+           chunk_space_bits(block + 32) << 32 | chunk_space_bits(block + 48) << 48;
 #else
     return classic_space_bits_fallback(block);
 #endif
