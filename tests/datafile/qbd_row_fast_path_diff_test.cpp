@@ -510,6 +510,54 @@ TEST(RowFastPath, TellsWhiteSpaceAsTheStreamDoesForEveryCharacter)
     }
 }
 
+// The C locale's classes with the comma white space as well.
+class comma_space_classes : public std::ctype<char> {
+public:
+    comma_space_classes() : std::ctype<char>(table()) {}
+
+private:
+    static const mask* table()
+    {
+        static std::vector<mask> classes(classic_table(), classic_table() + table_size);
+        classes[static_cast<unsigned char>(',')] |= space;
+        return classes.data();
+    }
+};
+
+// A row tells white space by the classes of the locale its stream has when
+// the row is read: the stream's locale changed between rows, or another
+// stream read by the same row.
+TEST(RowFastPath, ReadsEachRowWithTheClassesOfItsStreamsLocale)
+{
+    std::istringstream header(header_text(2));
+    const qbd_asc_header hdr(header);
+    qbd_sensor_value_collection row(hdr);
+    const std::locale comma_space(std::locale::classic(), new comma_space_classes);
+    std::istringstream in("1,2 3 4,5 6 7,8 9 ");
+    std::istringstream other("10,11 12 ");
+    other.imbue(comma_space);
+    struct {
+        std::istream& ins;
+        const std::locale* imbued;
+        const char* line;
+    } const reads[] = {
+        {in, nullptr, "NaN 3 \n"},
+        {in, &comma_space, "4 5 \n"},
+        {other, nullptr, "10 11 \n"},
+        {in, nullptr, "6 7 \n"},
+        {in, &std::locale::classic(), "NaN 9 \n"},
+        {other, nullptr, "12 NaN \n"},
+    };
+    for (const auto& read : reads) {
+        if (read.imbued != nullptr)
+            read.ins.imbue(*read.imbued);
+        row.read_asc(read.ins);
+        std::ostringstream line;
+        row.write_asc(hdr, line);
+        EXPECT_EQ(line.str(), read.line);
+    }
+}
+
 // A row read converting only some columns holds in them what a row read
 // whole holds, leaves the others invalid and reads the stream alike.
 TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
