@@ -495,6 +495,23 @@ TEST(RowFastPath, ReadsAndWritesAsTheReferenceThroughLargeBuffers)
     }
 }
 
+// Tokens of lengths about a block's at every place against the blocks,
+// after white space alone or after tokens ending at every place: the block
+// search finds where the tokens of a whole block start and end at once.
+TEST(RowFastPath, ReadsTokensAtEveryPlaceAgainstTheBlocks)
+{
+    for (int lead = 0; lead <= 130; ++lead)
+        for (int length : {1, 2, 3, 4, 62, 63, 64, 65, 127, 128, 129})
+            for (const std::string& before : {std::string(lead, ' '), std::string(lead, '9')}) {
+                std::string leading = before;
+                for (std::size_t k = 1; before[0] == '9' && k < leading.size(); k += 2)
+                    leading[k] = ' ';
+                const std::string rows =
+                    leading + " " + std::string(length, '7') + " NaN 1.5\n2 NaN  3 \n";
+                ASSERT_NO_FATAL_FAILURE(expect_rows_as_reference(rows, 3, 1, 4096, 200));
+            }
+}
+
 // Every character between the tokens, so that the block search's white
 // space is the stream's to the last character.
 TEST(RowFastPath, TellsWhiteSpaceAsTheStreamDoesForEveryCharacter)
