@@ -2,7 +2,6 @@
 
 #include "qbd_text_scans.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +64,10 @@ char* fixed_text(const shortest_digits& d, char* out)
     return out;
 }
 
+// Every number of at most 15 digits from 1e-307 to below 1e308 is a normal
+// double.
+constexpr int most_normal_exponent = 307;
+
 // The digits of a text short enough for is_general_text.
 class digit_runs {
 public:
@@ -74,6 +77,13 @@ public:
     {}
     // The end of the run of digits from p (p itself when there are none).
     const char* skip(const char* p) const { return p + __builtin_ctz(~(_bits >> (p - _first))); }
+    // Bit k tells whether the k-th character from the text's start, one of
+    // those from p up to last, is no digit.
+    std::uint32_t others(const char* p, const char* last) const
+    {
+        const auto below = [this](const char* q) { return (std::uint32_t(1) << (q - _first)) - 1; };
+        return ~_bits & below(last) & ~below(p);
+    }
 
 private:
     static_assert(max_general_text_length < 32, "a bit beyond the text is clear");
@@ -97,52 +107,70 @@ bool is_general_exponent(const digit_runs& digits, const char* p, const char* la
     return true;
 }
 
+// Fixed notation without a point, the digits from mantissa to last: a whole
+// number without a leading zero (zero itself is no normal number).
+bool is_general_whole(const char* mantissa, const char* last, int precision)
+{
+    return mantissa != last && *mantissa != '0' && last - mantissa <= precision;
+}
+
+// Fixed notation with a point, digits on both sides of it and the last of
+// them no needless zero.
+bool is_general_fraction(const char* mantissa, const char* point, const char* last, int precision)
+{
+    if (point == mantissa || point + 1 == last || last[-1] == '0')
+        return false;
+    // With a whole part, the exponent is below precision when the digits
+    // are at most precision.
+    if (*mantissa != '0')
+        return last - mantissa - 1 <= precision;
+    if (point - mantissa > 1)
+        return false;
+    // "0." and up to three zeros before the first significant digit; the
+    // last digit, no zero, ends the search.
+    const char* significant = point + 1;
+    while (*significant == '0')
+        ++significant;
+    return significant - (point + 1) <= 3 && last - significant <= precision;
+}
+
+// Scientific notation, for exponents below -4 or from precision on: one
+// digit, no zero, maybe a point and more digits, then the exponent part.
+bool is_general_scientific(const digit_runs& digits, const char* mantissa, const char* last,
+                           int precision)
+{
+    const char* end = mantissa + 1;
+    if (digits.skip(mantissa) != end || *mantissa == '0')
+        return false;
+    if (end != last && *end == '.') {
+        end = digits.skip(end + 1);
+        if (end == mantissa + 2 || end[-1] == '0')
+            return false;
+    }
+    const std::ptrdiff_t significant_digits = end - mantissa - (end == mantissa + 1 ? 0 : 1);
+    int exponent = 0;
+    return significant_digits <= precision && is_general_exponent(digits, end, last, exponent) &&
+           (exponent < -4 || exponent >= precision) && exponent >= -most_normal_exponent &&
+           exponent <= most_normal_exponent;
+}
+
 }  // namespace
 
+// The characters other than digits tell the notation at once: none in a
+// whole number, a single point in a fraction.  Most texts are one of these.
 bool is_general_text(const char* first, const char* last, int precision)
 {
-    // Every number of at most 15 digits from 1e-307 to below 1e308 is a
-    // normal double.
-    const int most_normal_exponent = 307;
     if (first == last || static_cast<std::size_t>(last - first) > max_general_text_length)
         return false;
     const digit_runs digits(first, last);
-    // Counted in rather than branched on: signs come at random.
     const char* const mantissa = first + (*first == '-');
-    const char* const whole_end = digits.skip(mantissa);
-    const std::ptrdiff_t whole_digits = whole_end - mantissa;
-    if (whole_digits == 0 || (*mantissa == '0' && whole_digits > 1))
-        return false;
-    const char* end = whole_end;
-    if (end != last && *end == '.') {
-        end = digits.skip(end + 1);
-        if (end == whole_end + 1 || end[-1] == '0')
-            return false;
-    }
-    const std::ptrdiff_t fraction_digits = end == whole_end ? 0 : end - whole_end - 1;
-    if (end != last) {
-        // Scientific notation, for exponents below -4 or from precision on.
-        int exponent = 0;
-        return whole_digits == 1 && *mantissa != '0' &&
-               is_general_exponent(digits, end, last, exponent) &&
-               (exponent < -4 || exponent >= precision) && exponent >= -most_normal_exponent &&
-               exponent <= most_normal_exponent && 1 + fraction_digits <= precision;
-    }
-    if (*mantissa != '0') {
-        // Fixed notation with a whole part: its exponent is below precision.
-        const char* significant_end = end;
-        if (fraction_digits == 0)
-            while (significant_end[-1] == '0')
-                --significant_end;
-        return whole_digits <= precision &&
-               significant_end - mantissa - (fraction_digits > 0 ? 1 : 0) <= precision;
-    }
-    if (fraction_digits == 0)
-        return false;  // zero, which is not a normal number
-    // "0." and up to three zeros before the first significant digit.
-    const char* const significant =
-        std::find_if(whole_end + 1, end, [](char c) { return c != '0'; });
-    return significant - (whole_end + 1) <= 3 && end - significant <= precision;
+    const std::uint32_t others = digits.others(mantissa, last);
+    if (others == 0)
+        return is_general_whole(mantissa, last, precision);
+    const char* const point = first + __builtin_ctz(others);
+    if ((others & (others - 1)) == 0 && *point == '.')
+        return is_general_fraction(mantissa, point, last, precision);
+    return is_general_scientific(digits, mantissa, last, precision);
 }
 
 // "%.*g" rounds the number to precision digits.  For a normal double of

@@ -66,6 +66,25 @@ void qbd_row_writer::write(const qbd_sensor_value* first, const qbd_sensor_value
         }
         return;
     }
+    while (first != last)
+        first = write_fitting(first, last);
+}
+
+// Lays out, from first on, as many values as the block has room for
+// whatever their texts, and returns where it stopped.  With the room known
+// beforehand, the place written to stays in a register rather than being
+// stored and tested for every value.
+const qbd_sensor_value* qbd_row_writer::write_fitting(const qbd_sensor_value* first,
+                                                      const qbd_sensor_value* last)
+{
+    const std::size_t fitting = (sizeof _block - _used) / value_room;
+    if (fitting == 0) {
+        write_out();
+        return first;
+    }
+    last = first + std::min(fitting, static_cast<std::size_t>(last - first));
+    const char fill_char = _fill_char;
+    char* out = _block + _used;
     for (; first != last; ++first) {
         // A missing value and a number kept as its text are one copy each,
         // the text chosen by indexing: rows mix the two at random, and a
@@ -75,17 +94,19 @@ void qbd_row_writer::write(const qbd_sensor_value* first, const qbd_sensor_value
         const bool is_kept_text = first->is_double() && !kept.empty();
         // A valid value without a kept text is laid out here.
         if (is_valid > is_kept_text) {
+            advance_to(out);
             write_as_text(*first);
+            out = _block + _used;
             continue;
         }
         const char* const texts[] = {_missing_text, kept.data()};
         const std::size_t lengths[] = {missing_length - 1, kept.size()};
-        char* out = room(value_room);
         std::memcpy(out, texts[is_valid], max_general_text_length);
         out += lengths[is_valid];
-        *out++ = _fill_char;
-        advance_to(out);
+        *out++ = fill_char;
     }
+    advance_to(out);
+    return last;
 }
 
 void qbd_row_writer::write_missing(int count)

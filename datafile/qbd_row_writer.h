@@ -39,6 +39,8 @@ public:
     void end_row();
 
 private:
+    const qbd_sensor_value* write_fitting(const qbd_sensor_value* first,
+                                          const qbd_sensor_value* last);
     char* room(std::size_t size);
     void advance_to(char* end) { _used = static_cast<std::size_t>(end - _block); }
     void write_out();

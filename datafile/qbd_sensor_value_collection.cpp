@@ -115,10 +115,20 @@ template <typename Store>
 bool qbd_sensor_value_collection::read_asc_tokens(std::istream& ins, Store store)
 {
     return qbd_errors_only([&] {
-        const std::ctype<char>& classes = std::use_facet<std::ctype<char>>(ins.getloc());
-        qbd_token_reader(_long_token).read_tokens(ins, classes, sensors_per_cycle, store);
+        qbd_token_reader(_long_token)
+            .read_tokens(ins, character_classes(ins), sensors_per_cycle, store);
         return !(ins.eof() || ins.fail());
     });
+}
+
+const std::ctype<char>& qbd_sensor_value_collection::character_classes(const std::istream& ins)
+{
+    const std::locale locale = ins.getloc();
+    if (_classes == nullptr || locale != _classes_locale) {
+        _classes = &std::use_facet<std::ctype<char>>(locale);
+        _classes_locale = locale;
+    }
+    return *_classes;
 }
 
 bool qbd_sensor_value_collection::read_asc(std::string& str)

@@ -6,6 +6,7 @@
 #include "qbd_support.h"
 
 #include <istream>
+#include <locale>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,10 +82,17 @@ private:
     void check_cycle_layout(const qbd_header& hdr) const;
     template <typename Store>
     bool read_asc_tokens(std::istream& ins, Store store);
+    const std::ctype<char>& character_classes(const std::istream& ins);
 
     // Where the row reader gathers a token that runs past the characters
     // the input's buffer has ready; kept so that its room is made once.
     std::string _long_token;
+    // The character classes of the locale of the stream last read, and
+    // that locale, which keeps them: the classes are looked up again only
+    // for another locale, as the lookup costs a row about as much as the
+    // tokens of a dozen columns.
+    std::locale _classes_locale;
+    const std::ctype<char>* _classes = nullptr;
 };
 
 }  // namespace quendle_binary_data

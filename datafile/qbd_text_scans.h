@@ -35,23 +35,28 @@ inline std::uint64_t classic_space_bits_fallback(const char* block)
     return bits;
 }
 
+#ifdef __SSE2__
+// Bit k tells whether chunk[k] is white space in the C locale, for the 16
+// characters of chunk.
+inline std::uint64_t chunk_space_bits(const char* chunk)
+{
+    const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    // c - '\t', unsigned, is at most '\r' - '\t' for the controls.
+    const __m128i from_tab = _mm_sub_epi8(characters, _mm_set1_epi8('\t'));
+    const __m128i control =
+        _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8('\r' - '\t')), from_tab);
+    const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(characters, _mm_set1_epi8(' ')), control);
+    return static_cast<unsigned>(_mm_movemask_epi8(space));
+}
+#endif
+
+// Written out for the four chunks rather than looped over: the block is
+// scanned for nearly every token of a row.
 inline std::uint64_t classic_space_bits(const char* block)
 {
 #ifdef __SSE2__
-    std::uint64_t bits = 0;
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i controls_after_tab = _mm_set1_epi8('\r' - '\t');
-    for (int k = 0; k < 64; k += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + k));
-        // c - '\t', unsigned, is at most '\r' - '\t' for the controls.
-        const __m128i from_tab = _mm_sub_epi8(chunk, tab);
-        const __m128i control =
-            _mm_cmpeq_epi8(_mm_min_epu8(from_tab, controls_after_tab), from_tab);
-        const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(chunk, blank), control);
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(space))) << k;
-    }
-    return bits;
+    return chunk_space_bits(block) | chunk_space_bits(block + 16) << 16 |
+           chunk_space_bits(block + 32) << 32 | chunk_space_bits(block + 48) << 48;
 #else
     return classic_space_bits_fallback(block);
 #endif
@@ -124,20 +129,54 @@ inline std::uint64_t load4(const char* p)
 }
 #endif
 
-// A word at a time, so that each run of digits is measured without a loop
-// of its own: such loops end at random places in a file's numbers, and each
-// end would be a mispredicted branch.
+#ifdef __SSE2__
+// Bit k tells whether byte k of chunk is a digit.
+inline std::uint32_t chunk_digit_bits(__m128i chunk)
+{
+    // c - '0', unsigned, is at most 9 for the digits.
+    const __m128i from_zero = _mm_sub_epi8(chunk, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(digit));
+}
+
+// The same for a text of 8 to 32 characters, in two pieces that overlap
+// where the text is shorter than twice their size.
+inline std::uint32_t long_digit_bits(const char* first, const char* last)
+{
+    const std::size_t length = static_cast<std::size_t>(last - first);
+    if (length >= 16) {
+        const auto load = [](const char* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        return chunk_digit_bits(load(first)) | chunk_digit_bits(load(last - 16)) << (length - 16);
+    }
+    const auto load = [](const char* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    };
+    const std::uint32_t halves = chunk_digit_bits(_mm_unpacklo_epi64(load(first), load(last - 8)));
+    return (halves & 0xFF) | (halves >> 8) << (length - 8);
+}
+#endif
+
+// Many characters at a time, so that each run of digits is measured without
+// a loop of its own: such loops end at random places in a file's numbers,
+// and each end would be a mispredicted branch.
 inline std::uint32_t digit_bits(const char* first, const char* last)
 {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    static_assert(max_general_text_length <= 24, "three words cover the text");
+    static_assert(max_general_text_length <= 24, "the pieces cover the text");
     const std::size_t length = static_cast<std::size_t>(last - first);
+#if defined(__SSE2__)
+    if (length >= 8)
+        return long_digit_bits(first, last);
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     if (length >= 8) {
         // Three words, overlapping where the text is shorter than 24.
         const std::size_t middle = std::min<std::size_t>(8, length - 8);
         return word_digit_bits(load8(first)) | word_digit_bits(load8(first + middle)) << middle |
                word_digit_bits(load8(last - 8)) << (length - 8);
     }
+#endif
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     if (length >= 4)
         return word_digit_bits(load4(first) | load4(last - 4) << 8 * (length - 4));
     if (length == 0)

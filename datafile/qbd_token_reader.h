@@ -127,7 +127,9 @@ void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& cl
 
 // Takes tokens from p while a whole block lies ahead, and returns where it
 // stopped: after the last token taken, or where fewer than a block's
-// characters are left before end.
+// characters are left before end.  The starts and the ends of the block's
+// tokens are found for the whole block at once, and each token takes the
+// lowest of both: no token's place waits on the one before it.
 template <typename Use>
 const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* end, int& i,
                                                    int count, const std::ctype<char>& classes,
@@ -135,27 +137,7 @@ const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* en
 {
     while (i < count && end - p >= block_length) {
         const std::uint64_t spaces = space_bits(p);
-        int at = 0;
-        for (;;) {
-            const std::uint64_t starts = ~spaces & (~std::uint64_t(0) << at);
-            if (starts == 0) {
-                at = block_length;
-                break;
-            }
-            const int first = __builtin_ctzll(starts);
-            const std::uint64_t ends = spaces & (~std::uint64_t(0) << first);
-            if (ends == 0) {
-                // The token goes on past the block: the next block starts
-                // with it.
-                at = first;
-                break;
-            }
-            at = __builtin_ctzll(ends);
-            use(p + first, p + at);
-            if (++i == count)
-                break;
-        }
-        if (at == 0) {
+        if (spaces == 0) {
             // A token at least a block long.
             const char* const last = scan_to_space(p + block_length, end, classes);
             if (last == end)
@@ -165,7 +147,21 @@ const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* en
             p = last;
             continue;
         }
-        p += at;
+        // A token starts after white space or at p, and ends at the white
+        // space after it.
+        std::uint64_t starts = ~spaces & (spaces << 1 | 1);
+        std::uint64_t ends = spaces & ~spaces << 1;
+        int last = 0;
+        for (; ends != 0 && i < count; ++i) {
+            last = __builtin_ctzll(ends);
+            use(p + __builtin_ctzll(starts), p + last);
+            starts &= starts - 1;
+            ends &= ends - 1;
+        }
+        if (i == count)
+            return p + last;
+        // A token that goes on past the block starts the next one.
+        p += starts == 0 ? block_length : __builtin_ctzll(starts);
     }
     return p;
 }

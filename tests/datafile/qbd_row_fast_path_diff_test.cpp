@@ -125,6 +125,10 @@ TEST(GeneralText, TellsTheTokensThatAreTheirOwnText)
         "12345678", "123456789", "1234567.8", "12345678.9", "-1234567.12345678",
         "0.12345678901234", "0.1234567", "12345678/", "1234567:", "1/", "1:", "1.2/", "1.23456789:",
         "12345678\xfa", "1234567\xff", "1.5e+1/", "1.5e+0:",
+        // The notation told by the characters other than digits: none, one
+        // point, or anything else.
+        "0.0000123", "-0.0001", "0.1000", "0.000", "-00", "00.5", "-.5", "1..5", "1.5.5", "5-",
+        "1-5", "5.-", "1.e+20", "1.5e+20.", "12345678901234.5", "-123456789012345.5", "0.5e-05",
     };
     // clang-format on
     for (const char* token : tokens)
@@ -491,6 +495,23 @@ TEST(RowFastPath, ReadsAndWritesAsTheReferenceThroughLargeBuffers)
     }
 }
 
+// Tokens of lengths about a block's at every place against the blocks,
+// after white space alone or after tokens ending at every place: the block
+// search finds where the tokens of a whole block start and end at once.
+TEST(RowFastPath, ReadsTokensAtEveryPlaceAgainstTheBlocks)
+{
+    for (int lead = 0; lead <= 130; ++lead)
+        for (int length : {1, 2, 3, 4, 62, 63, 64, 65, 127, 128, 129})
+            for (const std::string& before : {std::string(lead, ' '), std::string(lead, '9')}) {
+                std::string leading = before;
+                for (std::size_t k = 1; before[0] == '9' && k < leading.size(); k += 2)
+                    leading[k] = ' ';
+                const std::string rows =
+                    leading + " " + std::string(length, '7') + " NaN 1.5\n2 NaN  3 \n";
+                ASSERT_NO_FATAL_FAILURE(expect_rows_as_reference(rows, 3, 1, 4096, 200));
+            }
+}
+
 // Every character between the tokens, so that the block search's white
 // space is the stream's to the last character.
 TEST(RowFastPath, TellsWhiteSpaceAsTheStreamDoesForEveryCharacter)
@@ -503,6 +524,54 @@ TEST(RowFastPath, TellsWhiteSpaceAsTheStreamDoesForEveryCharacter)
         for (int chunk : {0, 4096})
             ASSERT_NO_FATAL_FAILURE(expect_rows_as_reference(rows, 9, 1, chunk, 5))
                 << "character " << c;
+    }
+}
+
+// The C locale's classes with the comma white space as well.
+class comma_space_classes : public std::ctype<char> {
+public:
+    comma_space_classes() : std::ctype<char>(table()) {}
+
+private:
+    static const mask* table()
+    {
+        static std::vector<mask> classes(classic_table(), classic_table() + table_size);
+        classes[static_cast<unsigned char>(',')] |= space;
+        return classes.data();
+    }
+};
+
+// A row tells white space by the classes of the locale its stream has when
+// the row is read: the stream's locale changed between rows, or another
+// stream read by the same row.
+TEST(RowFastPath, ReadsEachRowWithTheClassesOfItsStreamsLocale)
+{
+    std::istringstream header(header_text(2));
+    const qbd_asc_header hdr(header);
+    qbd_sensor_value_collection row(hdr);
+    const std::locale comma_space(std::locale::classic(), new comma_space_classes);
+    std::istringstream in("1,2 3 4,5 6 7,8 9 ");
+    std::istringstream other("10,11 12 ");
+    other.imbue(comma_space);
+    struct {
+        std::istream& ins;
+        const std::locale* imbued;
+        const char* line;
+    } const reads[] = {
+        {in, nullptr, "NaN 3 \n"},
+        {in, &comma_space, "4 5 \n"},
+        {other, nullptr, "10 11 \n"},
+        {in, nullptr, "6 7 \n"},
+        {in, &std::locale::classic(), "NaN 9 \n"},
+        {other, nullptr, "12 NaN \n"},
+    };
+    for (const auto& read : reads) {
+        if (read.imbued != nullptr)
+            read.ins.imbue(*read.imbued);
+        row.read_asc(read.ins);
+        std::ostringstream line;
+        row.write_asc(hdr, line);
+        EXPECT_EQ(line.str(), read.line);
     }
 }
 
