@@ -1,3 +1,4 @@
+#include "../common/failing_stream_buffers.h"
 #include "datafile_test_helpers.h"
 #include "qbd_asc_header.h"
 #include "qbd_row_writer.h"
@@ -244,6 +245,37 @@ TEST(QbdSensorValueCollection, FailedStreamDeliversNoRows)
     for (int call = 0; call < 3; ++call) {
         EXPECT_FALSE(row.read_asc(in));
         EXPECT_EQ(cols.written(row), "NaN NaN \n");
+    }
+}
+
+// A read that fails throws from a file stream's buffer; the row reader,
+// which works on the buffer itself, must leave that as the stream's bad
+// state, as extraction does, and never take it for the end of the input.
+TEST(QbdSensorValueCollection, ReadErrorMarksTheStreamBadAndEndsTheRows)
+{
+    const columns cols({"a", "b"});
+    // The failed read comes after whole rows, after a row's last token
+    // (which might go on), and inside a row.
+    const struct {
+        const char* text;
+        const char* rows;
+    } cases[] = {
+        {"1 2\n3 4\n", "1 2 \n3 4 \n"},
+        {"1 2\n3 4", "1 2 \n"},
+        {"1 2\n3 4\n5", "1 2 \n3 4 \n"},
+        {"1 2\n3 4\n5 ", "1 2 \n3 4 \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        read_error_buf failing(c.text);
+        std::istream in(&failing);
+        qbd_sensor_value_collection row = cols.row();
+        std::string rows;
+        while (row.read_asc(in))
+            rows += cols.written(row);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_TRUE(in.bad());
+        EXPECT_FALSE(in.eof());
     }
 }
 
