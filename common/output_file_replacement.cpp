@@ -116,6 +116,14 @@ bool output_file_replacement::is_writable() const
     return may_be_replaced(_name.c_str()) && ::access(".", W_OK | X_OK) == 0;
 }
 
+bool output_file_replacement::names_special_file() const
+{
+    struct stat target;
+    return ::lstat(_name.c_str(), &target) == 0 &&
+           (S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode) || S_ISCHR(target.st_mode) ||
+            S_ISBLK(target.st_mode));
+}
+
 bool output_file_replacement::open(std::ofstream& file)
 {
     handle_termination_signals(remove_pending_files_and_end);

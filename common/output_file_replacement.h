@@ -56,6 +56,9 @@ public:
     // directory, FIFO, socket or device; the target is not opened.  The
     // directory must take the temporary file.
     bool is_writable() const;
+    // True when a FIFO, socket or device stands at the name (told by lstat,
+    // never by opening it): no file of data, refused as such.
+    bool names_special_file() const;
 
     // Opens file on a new temporary file beside the target; false on failure.
     bool open(std::ofstream& file);

@@ -121,7 +121,11 @@ int make_route_file(const route_file_options& options, std::istream& in, std::os
     // nothing is created before the input is good.
     output_file_replacement replacement(ma.filename());
     if (options.writing_to_file && !replacement.is_writable()) {
-        print_error("Error opening output file: ", ma.filename());
+        // A FIFO or a device would block or act when opened: it is refused
+        // as the converters refuse one.
+        print_error(replacement.names_special_file() ? "Couldn't open filename: "
+                                                     : "Error opening output file: ",
+                    ma.filename());
         return 1;
     }
     std::vector<double> lons, lats;

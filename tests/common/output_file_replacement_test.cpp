@@ -132,13 +132,19 @@ TEST_F(OutputFileReplacementTest, OnlyNothingALinkOrARegularFileMayBeReplaced)
     const struct {
         const char* name;
         bool may_be_replaced;
-    } targets[] = {{"fifo", false},        {"directory", false},        {"socket", false},
-                   {"link_to_fifo", true}, {"link_to_directory", true}, {"dangling_link", true},
-                   {"new", true}};
+        bool is_special;
+    } targets[] = {{"fifo", false, true},
+                   {"directory", false, false},
+                   {"socket", false, true},
+                   {"link_to_fifo", true, false},
+                   {"link_to_directory", true, false},
+                   {"dangling_link", true, false},
+                   {"new", true, false}};
     for (const auto& target : targets) {
         SCOPED_TRACE(target.name);
         output_file_replacement replacement(target.name);
         EXPECT_EQ(replacement.is_writable(), target.may_be_replaced);
+        EXPECT_EQ(replacement.names_special_file(), target.is_special);
         if (target.may_be_replaced) {
             write_new(replacement);
             ASSERT_TRUE(replacement.commit());
