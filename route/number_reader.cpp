@@ -74,8 +74,16 @@ read_status number_reader::read(std::istream& in, double& x)
 {
     if ((in >> std::ws).peek() == std::istream::traits_type::eof())
         return read_status::end_of_input;
-    if (!take_number_text(in, _text))
-        return read_status::too_long;
+    // The text is taken from the stream buffer itself; a read that fails
+    // there throws, which marks the stream bad as the extraction would.  The
+    // input then ends where the read failed, and the caller tells why.
+    try {
+        if (!take_number_text(in, _text))
+            return read_status::too_long;
+    } catch (...) {
+        in.setstate(std::ios::badbit);
+        return read_status::end_of_input;
+    }
     // The extraction converts what it took; taking the text again converts
     // it the same way.
     _converter.clear();

@@ -16,7 +16,8 @@ enum class read_status { number, end_of_input, not_a_number, too_long };
 // too_long.  Leading zeros are kept as one, as the extraction keeps them.
 class number_reader {
 public:
-    // end_of_input when only white space is left.
+    // end_of_input when only white space is left, or when a read of in
+    // failed (in is then bad).
     read_status read(std::istream& in, double& x);
     // The text of the number read last, as it was kept.
     const std::string& text() const { return _text; }

@@ -27,15 +27,20 @@ private:
 // The waypoints are read from the given stream, and its failed read is
 // reported even though it looks like the end of the waypoints; nothing is
 // written then.
+// The read fails after white space, and inside a number, where the
+// number is taken from the stream buffer itself.
 TEST(MakeRouteFile, AFailedReadOfTheGivenInputEndsTheRun)
 {
-    read_error_buf failing("-7040.1234 4119.5\n-7041 4120.25\n");
-    std::istream in(&failing);
-    std::ostringstream out;
-    const captured_standard_error err;
-    EXPECT_EQ(make_route_file(route_file_options(), in, out), 1);
-    EXPECT_EQ(err.text(), "Error reading standard input\n");
-    EXPECT_EQ(out.str(), "");
+    for (const char* text : {"-7040.1234 4119.5\n-7041 4120.25\n", "-7040.1234 4119.5\n-7041 41"}) {
+        SCOPED_TRACE(text);
+        read_error_buf failing(text);
+        std::istream in(&failing);
+        std::ostringstream out;
+        const captured_standard_error err;
+        EXPECT_EQ(make_route_file(route_file_options(), in, out), 1);
+        EXPECT_EQ(err.text(), "Error reading standard input\n");
+        EXPECT_EQ(out.str(), "");
+    }
 }
 
 TEST(MakeRouteFile, AFailedWriteOfTheGivenOutputEndsTheRun)
