@@ -187,12 +187,17 @@ void output_file_replacement::remove_from_pending()
     *link = _next_pending;
 }
 
-// Runs as a signal handler: unlink and raise are safe there, and every name
-// was complete before it joined the list.
-void output_file_replacement::remove_pending_files_and_end(int signal_number)
+// unlink is safe in a signal handler, and every name was complete before it
+// joined the list.
+void output_file_replacement::remove_pending_files()
 {
     for (const output_file_replacement* pending = _first_pending; pending != nullptr;
          pending = pending->_next_pending)
         ::unlink(pending->_temp_name.c_str());
+}
+
+void output_file_replacement::remove_pending_files_and_end(int signal_number)
+{
+    remove_pending_files();
     std::raise(signal_number);
 }

@@ -68,6 +68,10 @@ public:
     // would get.
     bool commit();
 
+    // Removes every temporary file not yet committed.  Safe in a signal
+    // handler and where no memory can be had, for runs that must end at once.
+    static void remove_pending_files();
+
 private:
     mode_t permissions_of_target() const;
     // Adds the temporary file to the ones a signal removes, or takes it off.
