@@ -39,7 +39,9 @@ void clip_rows(const named_input& in, const named_output& out, bool are_using_ep
         // The writer leaves a failed write to the stream's state.
         qbd_row_writer row_out(hdr_out, out.stream, qbd_row_writer::row_end::held);
         while (out.stream && data_line.read_asc(in.stream)) {
-            // A NaN time fails both comparisons, so such a row is never passed.
+            // A "NaN" token is a missing value: the row is judged by the last
+            // number of the clock's column.  Only a token that converts to a
+            // NaN number ("nan") fails both comparisons and drops the row.
             const double t =
                 data_line.lookup_as_double(hdr_in.sensor_list, clock_name, clock_column);
             if (t >= earliest_included_t && t <= latest_included_t)
