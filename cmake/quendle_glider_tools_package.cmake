@@ -12,14 +12,17 @@ include(CMakePackageConfigHelpers)
 # name (options.h, say) stands on the user's include path.
 set(QUENDLE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quendle_glider_tools)
 
-# Makes a library of the package: its headers (the arguments after the
-# target) are found in its source directory in the build and installed in
+# Makes the library quendle::<name> of the package from the target
+# quendle_<name>: its headers (the arguments after the target) are found in
+# its source directory in the build and installed in
 # QUENDLE_INSTALL_INCLUDEDIR. They include each other in quotes, which
 # finds them beside the including header there.
 function(quendle_package_library target)
+  string(REGEX REPLACE "^quendle_" "" name ${target})
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   install(TARGETS ${target} EXPORT quendle_glider_tools_targets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(FILES ${ARGN} DESTINATION ${QUENDLE_INSTALL_INCLUDEDIR})
