@@ -3,7 +3,8 @@
 # was installed, builds the outside program of SOURCE_DIR against it with
 # CXX_COMPILER, CXX_FLAGS and LINKER_FLAGS (those the libraries were built
 # with), and runs it on INPUT; a source there that names a header without its
-# directory must not compile.
+# directory must not compile. Then builds and runs the same program with the
+# project's source tree, PROJECT_DIR, added to it with add_subdirectory.
 
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -95,4 +96,15 @@ function(check_rows_since build_dir)
 endfunction()
 check_rows_since(${user_build})
 
+# The same program with the project added to its build: the consumer's
+# configure step fails if the project's target names, build type, flags or
+# tests reach it.
+set(embedding_build ${WORK_DIR}/embedding)
+run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${embedding_build}
+         -DQUENDLE_SOURCE_DIR=${PROJECT_DIR}
+         -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+         "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+         "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+run_step(${CMAKE_COMMAND} --build ${embedding_build})
+check_rows_since(${embedding_build})
 file(REMOVE_RECURSE ${WORK_DIR})
