@@ -17,7 +17,8 @@ class qbd_asc_header;
 // On a stream that writes numbers as "%.*g" does, the row's text is made
 // here and written in blocks; on any other stream each value goes through
 // the stream's own formatting.  The stream's format is looked at once, when
-// the writer is made: a writer serves every row of one output.
+// the writer is made: a writer serves every row of one output, handed to the
+// rows' write_asc in turn.
 class qbd_row_writer : private qbd_support {
 public:
     // What ends a row: a line feed and a flush of the stream, as every line
