@@ -30,8 +30,8 @@ const char usage_str_tail[] = "<file> ... <file>";
 // How the run's error messages begin, and its exit status so far.
 struct run_state {
     const std::string& error_msg_leadin;
-    // 1 once a file could not be read.
-    int read_error_status;
+    // 1 once a file could not be read or renamed.
+    int status;
 };
 
 // What inspecting a file for the names inside it found.
@@ -83,8 +83,8 @@ bool rename_without_replacing(const char* from, const char* to)
 
 // Renames the file to the name that holds its full name in place of the
 // last occurrence of its short name, lower-cased from there on.  True when
-// it did, with the new name in new_filename.  A file that cannot be read is
-// reported and sets the run's read_error_status to 1.
+// it did, with the new name in new_filename.  A file that cannot be read or
+// renamed is reported and sets the run's status to 1.
 bool rename_qbd(const char* filename, std::string& new_filename, run_state& run)
 {
     new_filename.clear();
@@ -92,7 +92,7 @@ bool rename_qbd(const char* filename, std::string& new_filename, run_state& run)
     const names_found found = names_inside(filename, orig_basename, new_basename);
     if (found == names_found::read_failed) {
         std::cerr << run.error_msg_leadin << "Error reading " << filename << std::endl;
-        run.read_error_status = 1;
+        run.status = 1;
     }
     if (found != names_found::yes)
         return false;
@@ -108,6 +108,7 @@ bool rename_qbd(const char* filename, std::string& new_filename, run_state& run)
     if (renamed.status == long_name_status::refused ||
         !rename_without_replacing(filename, renamed.name.c_str())) {
         std::cerr << "ERROR renaming() " << filename << " to " << renamed.name << std::endl;
+        run.status = 1;
         return false;
     }
     new_filename = renamed.name;
@@ -183,5 +184,5 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    return run.read_error_status;
+    return run.status;
 }
