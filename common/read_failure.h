@@ -10,4 +10,9 @@
 // stdin counts too.
 bool read_failed(const std::istream& in);
 
+// True when error_number, the errno of a failed open of a file, says only
+// that the file is not there (ENOENT, or ENOTDIR: a directory of its path is
+// none).  Any other failure to open a file is a failure to read it.
+bool is_missing_file_error(int error_number);
+
 #endif

@@ -1,6 +1,9 @@
 #include "mlg_file.h"
 
+#include "read_failure.h"
 #include "word_reader.h"
+
+#include <cerrno>
 
 namespace quendle_binary_data {
 
@@ -13,8 +16,10 @@ bool mlg_file::open(const char* mlg_filename)
     if (mlg_stream.is_open())
         return false;
     mlg_stream.open(mlg_filename, std::ios::in | std::ios::binary);
-    if (mlg_stream.fail())
+    if (mlg_stream.fail()) {
+        open_error = !is_missing_file_error(errno);
         return false;
+    }
     read_required_header();
     return true;
 }
@@ -26,7 +31,7 @@ bool mlg_file::is_mlg_file() const
 
 bool mlg_file::read_failed() const
 {
-    return mlg_stream.bad();
+    return open_error || mlg_stream.bad();
 }
 
 std::string mlg_file::the8x3_filename() const

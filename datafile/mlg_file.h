@@ -19,8 +19,9 @@ public:
     // first two key/value pairs.
     bool open(const char* mlg_filename);
     bool is_mlg_file() const;
-    // True when a read of the file failed before its name keys were read:
-    // whether it is a name-key file is then not known.
+    // True when opening the file failed for any reason but its not being
+    // there, or a read of it failed before its name keys were read: whether
+    // it is a name-key file is then not known.
     bool read_failed() const;
     std::string the8x3_filename() const;
     std::string full_filename() const;
@@ -34,6 +35,8 @@ private:
 
     const int num_required_keys = 2;
     bool is_mlg = false;
+    // Opening the file failed, and not because it is not there.
+    bool open_error = false;
     std::ifstream mlg_stream;
     std::map<std::string, std::string> required_keys;
 };

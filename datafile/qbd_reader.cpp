@@ -3,7 +3,9 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 #include "qbd_sensor_value_collection.h"
+#include "read_failure.h"
 
+#include <cerrno>
 #include <sstream>
 
 namespace quendle_binary_data {
@@ -61,14 +63,17 @@ void qbd_reader::record_failures(const char* input_filename, Body body)
     } catch (...) {
         set_err("Unknown Exception Caught");
     }
-    _read_failed = _file.bad();
+    if (_file.bad())
+        _read_failed = true;
 }
 
 void qbd_reader::read_header(const char* input_filename, bool read_abbrv_hdr)
 {
     _file.open(input_filename, std::ios::in | std::ios::binary);
-    if (_file.fail())
+    if (_file.fail()) {
+        _read_failed = !is_missing_file_error(errno);
         throw qbd_error("Couldn't open file");
+    }
     _hdr_ptr = std::make_unique<qbd_header>(_file, input_filename, read_abbrv_hdr);
 }
 

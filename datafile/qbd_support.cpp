@@ -67,8 +67,9 @@ void read_number(std::istream& ins, const std::string& key, Number& value)
     throw qbd_error(msg);
 }
 
-template <typename Value>
-void write_line(const char* key, const Value& value, std::ostream& outs)
+// A string key goes out with its length, so a null byte in it is written too.
+template <typename Key, typename Value>
+void write_line(const Key& key, const Value& value, std::ostream& outs)
 {
     outs << key << ' ' << value << std::endl;
 }
@@ -201,7 +202,7 @@ bool qbd_support::read_cycle_tag(std::istream& ins, unsigned char expected_tag)
 void qbd_support::write_key_value(const std::string& key, const std::string& value,
                                   std::ostream& outs) const
 {
-    write_line(key.c_str(), value, outs);
+    write_line(key, value, outs);
 }
 
 void qbd_support::write_key_value(const char* key, const std::string& value,

@@ -1,6 +1,7 @@
 #include "number_reader.h"
 
 #include "kel_string.h"
+#include "read_failure.h"
 
 #include <cctype>
 
@@ -73,17 +74,18 @@ bool take_number_text(std::istream& in, std::string& text)
 read_status number_reader::read(std::istream& in, double& x)
 {
     if ((in >> std::ws).peek() == std::istream::traits_type::eof())
-        return read_status::end_of_input;
+        return read_failed(in) ? read_status::read_error : read_status::end_of_input;
     // The text is taken from the stream buffer itself; a read that fails
-    // there throws, which marks the stream bad as the extraction would.  The
-    // input then ends where the read failed, and the caller tells why.
+    // there throws, which marks the stream bad as the extraction would.  A
+    // stdio-synced std::cin ends the text there instead, stdin's error set.
     try {
         if (!take_number_text(in, _text))
             return read_status::too_long;
     } catch (...) {
         in.setstate(std::ios::badbit);
-        return read_status::end_of_input;
     }
+    if (read_failed(in))
+        return read_status::read_error;
     // The extraction converts what it took; taking the text again converts
     // it the same way.
     _converter.clear();

@@ -6,7 +6,6 @@
 #include "number_reader.h"
 #include "output_file_replacement.h"
 #include "quendle_navigation.h"
-#include "read_failure.h"
 
 #include <fstream>
 #include <iostream>
@@ -37,7 +36,7 @@ bool refuse_waypoint(int wpt, const char* coordinate, const Value& value)
 }
 
 // Reads one coordinate of waypoint wpt, with the message for one that is not
-// a number or too long to be read.
+// a number or too long to be read, or for a failed read.
 read_status read_coordinate(number_reader& numbers, std::istream& in, int wpt,
                             const char* coordinate, double& x)
 {
@@ -46,12 +45,15 @@ read_status read_coordinate(number_reader& numbers, std::istream& in, int wpt,
         refuse_waypoint(wpt, coordinate, "not a number");
     else if (status == read_status::too_long)
         refuse_waypoint(wpt, coordinate, kel_string::cut_short(numbers.text()));
+    else if (status == read_status::read_error)
+        print_error("Error reading standard input");
     return status;
 }
 
 // Reads longitude/latitude pairs until the input ends; a longitude without
 // its latitude at the end is dropped.  Returns false after the message for
-// the first pair that is not legal or not made of numbers.
+// the first pair that is not legal or not made of numbers, or for a failed
+// read.
 bool read_waypoints(std::istream& in, std::vector<double>& lons, std::vector<double>& lats)
 {
     number_reader numbers;
@@ -131,10 +133,6 @@ int make_route_file(const route_file_options& options, std::istream& in, std::os
     std::vector<double> lons, lats;
     if (!read_waypoints(in, lons, lats))
         return 1;
-    if (read_failed(in)) {
-        print_error("Error reading standard input");
-        return 1;
-    }
     const int number_of_waypoints = static_cast<int>(lons.size());
 
     std::ofstream output_file;

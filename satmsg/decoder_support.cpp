@@ -46,6 +46,12 @@ int acquire_message(const program_arguments& args, unsigned char* buffer, int he
         std::printf("Bad command line, try again\n");
         return -1;
     }
+    // The bytes before a failed read are not the message: nothing of them is
+    // shown, lest they pass for a message cut short.
+    if (std::ferror(stdin)) {
+        std::fprintf(stderr, "%sError reading standard input\n", args.error_msg_leadin().c_str());
+        return -1;
+    }
     print_data_buffer(buffer, count);
     return count;
 }

@@ -9,7 +9,10 @@
 // "-hexbytes": hex_bytes_wanted two-digit tokens; "-hexoctant": eight
 // tokens of up to eight digits) and echoes the bytes read.  buffer needs
 // room for hex_octant_bytes.  Returns the number of bytes read, or -1 after
-// printing "Bad command line, try again" for any other first argument.
+// printing "Bad command line, try again" for any other first argument, or
+// after a failed read of standard input, which is reported on standard
+// error ("ERROR prog: <program>: Error reading standard input") and echoes
+// nothing.
 int acquire_message(const program_arguments& args, unsigned char* buffer, int hex_bytes_wanted);
 
 // What sets one decoder apart from the other.
@@ -26,9 +29,10 @@ struct decoder_steps {
 
 // The whole run of a decoder: the banner, the message read (acquire_message)
 // and its fields printed, status 0; or, when fewer than message_bytes bytes
-// were read, short_message_format and status 1.  A report that could not be
-// written whole ends it with "ERROR prog: <program>: Error writing standard
-// output" on standard error and status 1.
+// were read, short_message_format and status 1; or status 1 after a bad
+// command line or a failed read.  A report that could not be written whole
+// ends it with "ERROR prog: <program>: Error writing standard output" on
+// standard error and status 1.
 [[noreturn]] void run_decoder(int argc, char* argv[], const decoder_steps& steps);
 
 // How a message's check value is printed: a printf format taking the value

@@ -3,12 +3,12 @@
 // read from inside the file.
 
 #include "command_line.h"
+#include "long_name.h"
 #include "mlg_file.h"
 #include "program_start.h"
 #include "qbd_reader.h"
 #include "read_failure.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +30,8 @@ const char usage_str_tail[] = "<file> ... <file>";
 // How the run's error messages begin, and its exit status so far.
 struct run_state {
     const std::string& error_msg_leadin;
-    // 1 once a file could not be read.
-    int read_error_status;
+    // 1 once a file could not be read or renamed.
+    int status;
 };
 
 // What inspecting a file for the names inside it found.
@@ -64,7 +64,9 @@ names_found names_inside(const char* filename, std::string& orig_basename,
 
 // Renames without ever replacing a file that has the new name already.
 // Where the file system offers no such rename, a second link that cannot
-// replace anything is made and the old one removed.
+// replace anything is made and the old one removed.  False when the file
+// keeps its old name: also under the new one when the old name cannot be
+// removed and the new link cannot be taken back either.
 bool rename_without_replacing(const char* from, const char* to)
 {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
@@ -79,51 +81,37 @@ bool rename_without_replacing(const char* from, const char* to)
     return false;
 }
 
-// The names come from inside the file: one with a '/' could send the file
-// to any directory, and the system would cut one with a null byte short.
-bool is_plain_name(const std::string& name)
-{
-    return name.find_first_of(std::string("/\0", 2)) == std::string::npos;
-}
-
 // Renames the file to the name that holds its full name in place of the
 // last occurrence of its short name, lower-cased from there on.  True when
-// it did, with the new name in new_filename.  A file that cannot be read is
-// reported and sets the run's read_error_status to 1.
+// it did, with the new name in new_filename.  A file that cannot be read or
+// renamed is reported and sets the run's status to 1.
 bool rename_qbd(const char* filename, std::string& new_filename, run_state& run)
 {
     new_filename.clear();
-    const std::string filename_we_read = filename;
     std::string orig_basename, new_basename;
     const names_found found = names_inside(filename, orig_basename, new_basename);
     if (found == names_found::read_failed) {
         std::cerr << run.error_msg_leadin << "Error reading " << filename << std::endl;
-        run.read_error_status = 1;
+        run.status = 1;
     }
     if (found != names_found::yes)
         return false;
-    if (filename_we_read.find(new_basename) != std::string::npos)
-        return false;
 
-    // The occurrence that starts last wins, even where occurrences overlap.
-    const std::string::size_type replacement_indx = filename_we_read.rfind(orig_basename);
-    if (replacement_indx == std::string::npos) {
+    const long_name renamed = long_name_for(filename, orig_basename, new_basename);
+    if (renamed.status == long_name_status::has_full_name)
+        return false;
+    if (renamed.status == long_name_status::lacks_short_name) {
         std::cerr << "WARNING Wrong filename: " << filename << "  Expecting: " << orig_basename
                   << std::endl;
         return false;
     }
-
-    std::string renamed = filename_we_read;
-    renamed.replace(replacement_indx, orig_basename.length(), new_basename);
-    for (std::string::size_type i = replacement_indx; i < renamed.size(); ++i)
-        renamed[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(renamed[i])));
-
-    if (!is_plain_name(orig_basename) || !is_plain_name(new_basename) ||
-        !rename_without_replacing(filename, renamed.c_str())) {
-        std::cerr << "ERROR renaming() " << filename << " to " << renamed << std::endl;
+    if (renamed.status == long_name_status::refused ||
+        !rename_without_replacing(filename, renamed.name.c_str())) {
+        std::cerr << "ERROR renaming() " << filename << " to " << renamed.name << std::endl;
+        run.status = 1;
         return false;
     }
-    new_filename = renamed;
+    new_filename = renamed.name;
     return true;
 }
 
@@ -196,5 +184,5 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    return run.read_error_status;
+    return run.status;
 }

@@ -84,6 +84,28 @@ TEST_F(MlgFileTest, MissingFileIsNotOpened)
     EXPECT_EQ(file.full_filename(), "");
 }
 
+// Only a file that is not there (ENOENT, ENOTDIR) is no failed read: one that
+// cannot be opened for another reason (here ELOOP) can still be a name-key
+// file.
+TEST_F(MlgFileTest, AFileThatCannotBeOpenedForAnotherReasonIsAFailedRead)
+{
+    const std::string name_keys = write_file("the8x3_filename: a full_filename: b");
+    const std::string loop = name_keys + ".loop";
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    const struct {
+        std::string path;
+        bool read_failed;
+    } cases[] = {{name_keys + ".missing", false}, {name_keys + "/below", false}, {loop, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        mlg_file file;
+        EXPECT_FALSE(file.open(c.path.c_str()));
+        EXPECT_EQ(file.read_failed(), c.read_failed);
+        EXPECT_FALSE(file.is_mlg_file());
+    }
+    std::remove(loop.c_str());
+}
+
 TEST_F(MlgFileTest, SecondOpenFailsAndKeepsTheFirstAnswers)
 {
     mlg_file file;

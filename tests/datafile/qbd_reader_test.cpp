@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace quendle_binary_data;
 using qbd_test::qbd_file_builder;
 using qbd_test::sample;
@@ -129,6 +131,29 @@ TEST_F(QbdReaderTest, MissingFile)
     }
     EXPECT_EQ(error_of([&] { header_only.hdr(); }), "hdr(): No header has been read");
     EXPECT_EQ(out.str(), "");
+}
+
+// Only a file that is not there (ENOENT, ENOTDIR) is no failed read: one that
+// cannot be opened for another reason (here ELOOP) can still be a data file.
+TEST_F(QbdReaderTest, AFileThatCannotBeOpenedForAnotherReasonIsAFailedRead)
+{
+    const std::string data_file = file_of(file.file({cycle_1}));
+    const std::string loop = data_file + ".loop";
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    const struct {
+        std::string path;
+        bool read_failed;
+    } cases[] = {{data_file + ".missing", false}, {data_file + "/below", false}, {loop, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::ostringstream out;
+        const qbd_reader converting(c.path.c_str(), out, true, true);
+        const qbd_reader header_only(c.path.c_str(), true);
+        for (const qbd_reader* reader : {&converting, &header_only}) {
+            EXPECT_FALSE(*reader);
+            EXPECT_EQ(reader->read_failed(), c.read_failed);
+        }
+    }
 }
 
 TEST_F(QbdReaderTest, BadLabelShowsThePositionAfterTheLabelWord)

@@ -412,6 +412,15 @@ TEST(QbdSupport, KeyValueWritersEndEveryLineWithAFlush)
     EXPECT_TRUE(out.flushed_at_every_line_end());
 }
 
+TEST(QbdSupport, KeyValueWriterKeepsANullByteInAKeyOrValue)
+{
+    std::ostringstream out;
+    const std::string key("segment_filename_0:\0x", 21);
+    const std::string value("a\0b", 3);
+    support_probe().write_key_value(key, value, out);
+    EXPECT_EQ(out.str(), key + ' ' + value + '\n');
+}
+
 TEST(QbdSupportDeathTest, OtherExceptionsEndTheProgram)
 {
     // A stream set to throw on failure raises a non-library exception inside

@@ -1,5 +1,7 @@
 #include "number_reader.h"
 
+#include "../common/failing_stream_buffers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -79,6 +81,20 @@ TEST(NumberReader, ReadsAsTheStreamExtractionReads)
         EXPECT_EQ(got.value_bits, expected.value_bits);
         EXPECT_EQ(got.rest, expected.rest);
         EXPECT_EQ(got.eof, expected.eof);
+    }
+}
+
+// A read that fails is no end of the input, and a number it cuts short is
+// neither a number nor a bad one, whatever the text taken up to it.
+TEST(NumberReader, AFailedReadIsAReadErrorAlsoInsideANumber)
+{
+    for (const char* input : {"", " \n", "-", "60", "1e", "1e+"}) {
+        SCOPED_TRACE(input);
+        read_error_buf failing(input);
+        std::istream in(&failing);
+        double x = 7;
+        EXPECT_EQ(number_reader().read(in, x), read_status::read_error);
+        EXPECT_EQ(x, 7);
     }
 }
 
