@@ -2,8 +2,8 @@
 #define PROGRAM_START_H
 
 // How every program of the system starts: its standard descriptors made safe
-// to use, and its command line seen as the name it was started under and
-// the words after that name.
+// to use, its end made clean however it ends, and its command line seen as
+// the name it was started under and the words after that name.
 
 #include <string>
 
@@ -35,9 +35,13 @@ private:
     std::string _error_msg_leadin;
 };
 
-// Opens the closed standard descriptors on /dev/null (see
-// open_closed_standard_descriptors) before the program opens anything, and
-// returns its command line.
+// Readies the program's end before anything is allocated or opened, opens
+// the closed standard descriptors on /dev/null (see
+// open_closed_standard_descriptors) and returns its command line.  An
+// exception that nothing handles, or one that cannot even be thrown for
+// want of memory, then ends the program with its error_msg_leadin and
+// "Unknown Exception Caught" on standard error and status 1, once its
+// temporary output files are removed.
 program_arguments start_program(int argc, char* argv[], const char* program_name);
 
 #endif

@@ -19,8 +19,9 @@ public:
     // first two key/value pairs.
     bool open(const char* mlg_filename);
     bool is_mlg_file() const;
-    // True when a read of the file failed before its name keys were read:
-    // whether it is a name-key file is then not known.
+    // True when a read of the file failed, or memory for it could not be
+    // had, before its name keys were read: whether it is a name-key file is
+    // then not known.
     bool read_failed() const;
     std::string the8x3_filename() const;
     std::string full_filename() const;

@@ -60,8 +60,11 @@ void qbd_reader::record_failures(const char* input_filename, Body body)
         set_err(msg.str());
     } catch (...) {
         set_err("Unknown Exception Caught");
+        // The file could not be read for want of memory: what it holds is
+        // not known.
+        _read_failed = handling_allocation_failure();
     }
-    _read_failed = _file.bad();
+    _read_failed = _read_failed || _file.bad();
 }
 
 void qbd_reader::read_header(const char* input_filename, bool read_abbrv_hdr)
