@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <exception>
 
@@ -55,6 +56,9 @@ program_arguments start_program(int argc, char* argv[], const char* program_name
 {
     make_end_line(program_name);
     std::set_terminate(end_after_unhandled_exception);
+    // A write past the file-size limit then fails (EFBIG) and is reported
+    // as the failed write it is, instead of ending the program mid-row.
+    std::signal(SIGXFSZ, SIG_IGN);
     open_closed_standard_descriptors();
     return program_arguments(argc, argv, program_name);
 }

@@ -37,11 +37,13 @@ private:
 
 // Readies the program's end before anything is allocated or opened, opens
 // the closed standard descriptors on /dev/null (see
-// open_closed_standard_descriptors) and returns its command line.  An
-// exception that nothing handles, or one that cannot even be thrown for
-// want of memory, then ends the program with its error_msg_leadin and
-// "Unknown Exception Caught" on standard error and status 1, once its
-// temporary output files are removed.
+// open_closed_standard_descriptors) and returns its command line:
+// - an exception that nothing handles, or one that cannot even be thrown
+//   for want of memory, ends the program with its error_msg_leadin and
+//   "Unknown Exception Caught" on standard error and status 1, once its
+//   temporary output files are removed;
+// - SIGXFSZ is ignored, so that a write past the file-size limit fails
+//   (EFBIG) and is reported as the failed write it is.
 program_arguments start_program(int argc, char* argv[], const char* program_name);
 
 #endif
