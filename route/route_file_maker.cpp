@@ -41,7 +41,8 @@ int file_number_of(const char* text)
 
 int main(int argc, char* argv[])
 {
-    const program_arguments args = start_program(argc, argv, "route_file_maker");
+    const program_arguments args =
+        start_program(argc, argv, "route_file_maker", write_error_line::alone);
     const std::string usage_tail = usage_str_tail();
     command_line cmdline(args, optv, usage_tail.c_str());
     route_file_options options;
