@@ -22,7 +22,8 @@ namespace quendle_binary_data {
 // - Memory that could not be had (std::bad_alloc, or std::length_error for
 //   a size beyond what can be held) passes on to run_reporting_errors,
 //   which prints "Unknown Exception Caught" and ends the program with
-//   status 1.  Inside a stream it is the stream's failure, as above.
+//   status 1; the binary and name-key readers count it as a failed read of
+//   their file.  Inside a stream it is the stream's failure, as above.
 // - Any other exception is a fault of the program.  Inside an operation
 //   that qbd_errors_only bounds it ends the program at once, so that no
 //   caller's handler runs on a half-made row or header; outside such an
