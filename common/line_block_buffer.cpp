@@ -140,5 +140,9 @@ standard_output_in_line_blocks::standard_output_in_line_blocks()
 standard_output_in_line_blocks::~standard_output_in_line_blocks()
 {
     std::cout.flush();
+    // rdbuf clears the state: a failed write stays recorded, for the close
+    // of standard output at exit.
+    const std::ios_base::iostate state = std::cout.rdstate();
     std::cout.rdbuf(_previous);
+    std::cout.setstate(state);
 }

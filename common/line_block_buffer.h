@@ -52,7 +52,8 @@ private:
 
 // While it exists, std::cout writes through a line_block_buffer on standard
 // output; once it ends, what is held is flushed and std::cout has its own
-// buffer back.  std::cerr stays tied to std::cout, so every line on standard
+// buffer back, keeping a failed write in its state.  std::cerr stays tied
+// to std::cout, so every line on standard
 // error follows the text written before it.
 class standard_output_in_line_blocks {
 public:

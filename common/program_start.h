@@ -2,8 +2,8 @@
 #define PROGRAM_START_H
 
 // How every program of the system starts: its standard descriptors made safe
-// to use, and its command line seen as the name it was started under and
-// the words after that name.
+// to use, its ends made clean however it ends, and its command line seen as
+// the name it was started under and the words after that name.
 
 #include <string>
 
@@ -35,9 +35,24 @@ private:
     std::string _error_msg_leadin;
 };
 
-// Opens the closed standard descriptors on /dev/null (see
-// open_closed_standard_descriptors) before the program opens anything, and
-// returns its command line.
-program_arguments start_program(int argc, char* argv[], const char* program_name);
+// How a program reports a write to standard output that failed: with
+// "Error writing standard output" after its error_msg_leadin, or alone.
+enum class write_error_line { after_leadin, alone };
+
+// Readies the program's ends before anything is allocated or opened, opens
+// the closed standard descriptors on /dev/null (see
+// open_closed_standard_descriptors) and returns its command line:
+// - an exception that nothing handles, or one that cannot even be thrown
+//   for want of memory, ends the program with its error_msg_leadin and
+//   "Unknown Exception Caught" on standard error and status 1, once its
+//   temporary output files are removed;
+// - SIGXFSZ is ignored, so that a write past the file-size limit fails
+//   (EFBIG) and is reported as the failed write it is;
+// - at exit standard output is closed, and a failure to close it (which a
+//   network file system or a quota may report only then) ends the program
+//   with its write error line and status 1, unless a write to it failed
+//   already.
+program_arguments start_program(int argc, char* argv[], const char* program_name,
+                                write_error_line write_error = write_error_line::after_leadin);
 
 #endif

@@ -1,5 +1,6 @@
 #include "mlg_file.h"
 
+#include "qbd_error.h"
 #include "read_failure.h"
 #include "word_reader.h"
 
@@ -15,12 +16,21 @@ bool mlg_file::open(const char* mlg_filename)
 {
     if (mlg_stream.is_open())
         return false;
-    mlg_stream.open(mlg_filename, std::ios::in | std::ios::binary);
-    if (mlg_stream.fail()) {
-        open_error = !is_missing_file_error(errno);
-        return false;
+    try {
+        mlg_stream.open(mlg_filename, std::ios::in | std::ios::binary);
+        if (mlg_stream.fail()) {
+            open_error = !is_missing_file_error(errno);
+            return false;
+        }
+        read_required_header();
+    } catch (...) {
+        if (!handling_allocation_failure())
+            throw;
+        // The file could not be read for want of memory: what it holds is
+        // not known.
+        mlg_stream.setstate(std::ios::badbit);
+        is_mlg = false;
     }
-    read_required_header();
     return true;
 }
 

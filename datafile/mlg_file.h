@@ -20,8 +20,9 @@ public:
     bool open(const char* mlg_filename);
     bool is_mlg_file() const;
     // True when opening the file failed for any reason but its not being
-    // there, or a read of it failed before its name keys were read: whether
-    // it is a name-key file is then not known.
+    // there, a read of it failed before its name keys were read, or memory
+    // for it could not be had: whether it is a name-key file is then not
+    // known.
     bool read_failed() const;
     std::string the8x3_filename() const;
     std::string full_filename() const;

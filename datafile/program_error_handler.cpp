@@ -18,6 +18,7 @@ int run_reporting_errors(const std::string& error_msg_leadin, const std::functio
         std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
     } catch (...) {
         std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
+        return handling_allocation_failure() ? 1 : 0;
     }
     return 0;
 }

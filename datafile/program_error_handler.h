@@ -27,7 +27,8 @@ public:
 // Runs work; a qbd_error that leaves it is printed on standard error as
 // error_msg_leadin followed by its message, any other failure as
 // error_msg_leadin followed by "Unknown Exception Caught", each on a line of
-// its own.  Returns the exit status: 1 after an io_failure_error, else 0.
+// its own.  Returns the exit status: 1 after an io_failure_error or an
+// allocation failure, else 0.
 // Which failures reach it, and which end the program before it, is the
 // policy written down in qbd_error.h.
 int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work);

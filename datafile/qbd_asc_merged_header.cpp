@@ -16,10 +16,15 @@ const char* const science_marker = "sci_";
 const char* const glider_dup_prefix = "gld_dup_";
 const char* const science_dup_prefix = "sci_dup_";
 
-// The clock columns' names, made once rather than for every row.
-const std::string clock_names[] = {"m_present_time", "sci_m_present_time",
-                                   "m_present_secs_into_mission",
-                                   "sci_m_present_secs_into_mission"};
+// A clock column's name, made once rather than for every row, and once the
+// program runs, where running out of memory is reported, not before.
+const std::string& clock_name(int which)
+{
+    static const std::string names[] = {"m_present_time", "sci_m_present_time",
+                                        "m_present_secs_into_mission",
+                                        "sci_m_present_secs_into_mission"};
+    return names[which];
+}
 
 // Reads the next row of one side unless a row of that side is still pending
 // or its input is exhausted: a stream that has ended or failed yields no
@@ -56,7 +61,7 @@ qbd_asc_merged_header::qbd_asc_merged_header(const qbd_asc_header& glider_header
     // finds it.
     const qbd_sensor_value_collection merged_row(*this);
     for (int i = 0; i < clock_count; ++i)
-        _clock_columns[i] = merged_row.column_of(sensor_list, clock_names[i]);
+        _clock_columns[i] = merged_row.column_of(sensor_list, clock_name(i));
     _has_secs_clocks = _clock_columns[glider_secs] >= 0 && _clock_columns[science_secs] >= 0;
 }
 
@@ -124,9 +129,9 @@ bool qbd_asc_merged_header::pick_input_line_to_use(bool& use_glider_data,
     // Times as read, whatever their validity; a time that is not a number
     // compares neither less nor greater, so both rows go into one.
     const double glider_t =
-        _glider_data.lookup_as_double(_glider_header.sensor_list, clock_names[glider_time]);
+        _glider_data.lookup_as_double(_glider_header.sensor_list, clock_name(glider_time));
     const double science_t =
-        _science_data.lookup_as_double(_science_header.sensor_list, clock_names[science_time]);
+        _science_data.lookup_as_double(_science_header.sensor_list, clock_name(science_time));
     if (glider_t < science_t)
         use_science_data = false;
     else if (science_t < glider_t)
@@ -156,7 +161,7 @@ int qbd_asc_merged_header::clock_column(clock sensor) const
 {
     const int column = _clock_columns[sensor];
     if (column < 0)
-        throw qbd_error("lookup(): Unknown sensor: ", clock_names[sensor].c_str());
+        throw qbd_error("lookup(): Unknown sensor: ", clock_name(sensor).c_str());
     return column;
 }
 

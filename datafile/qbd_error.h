@@ -2,7 +2,9 @@
 #define QBD_ERROR_H
 
 #include <exception>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace quendle_binary_data {
@@ -17,11 +19,16 @@ namespace quendle_binary_data {
 // - A stream's failure is its state, never an exception: code that works on
 //   a stream buffer directly turns what the buffer throws into the stream's
 //   bad state, as extraction does, and the caller checks that state.
-// - Any other exception is a fault of the program or of the machine (an
-//   allocation failure, say).  Inside an operation that qbd_errors_only
-//   bounds it ends the program at once, so that no caller's handler runs on
-//   a half-made row or header; outside such an operation it reaches
-//   run_reporting_errors, which prints "Unknown Exception Caught".
+// - Memory that could not be had (std::bad_alloc, or std::length_error for
+//   a size beyond what can be held) passes on to run_reporting_errors,
+//   which prints "Unknown Exception Caught" and ends the program with
+//   status 1; the binary and name-key readers count it as a failed read of
+//   their file.  Inside a stream it is the stream's failure, as above.
+// - Any other exception is a fault of the program.  Inside an operation
+//   that qbd_errors_only bounds it ends the program at once, so that no
+//   caller's handler runs on a half-made row or header; outside such an
+//   operation it reaches run_reporting_errors, which prints "Unknown
+//   Exception Caught".
 
 // The data-file library's only exception: one message text, thrown by value.
 class qbd_error {
@@ -62,10 +69,34 @@ private:
     std::string _err_msg;
 };
 
-// Runs body and lets no exception but qbd_error leave it.  Any other
-// exception (an allocation failure, say) ends the program at once, as an
-// exception without a handler would, so that no caller's handler runs for it
-// (the policy above).
+// True inside a handler of an allocation failure: std::bad_alloc or
+// std::length_error.
+inline bool handling_allocation_failure()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (const std::length_error&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Inside a handler at an operation's exception boundary, for an exception
+// other than qbd_error: passes an allocation failure on, and ends the
+// program at once for anything else, as an exception without a handler
+// would, so that no caller's handler runs for it (the policy above).
+[[noreturn]] inline void pass_on_allocation_failure_or_end()
+{
+    if (!handling_allocation_failure())
+        std::terminate();
+    throw;
+}
+
+// Runs body and lets no exception but qbd_error and an allocation failure
+// leave it (pass_on_allocation_failure_or_end).
 template <typename Body>
 decltype(auto) qbd_errors_only(Body&& body)
 {
@@ -74,7 +105,7 @@ decltype(auto) qbd_errors_only(Body&& body)
     } catch (const qbd_error&) {
         throw;
     } catch (...) {
-        std::terminate();
+        pass_on_allocation_failure_or_end();
     }
 }
 

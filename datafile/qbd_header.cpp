@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -133,7 +132,7 @@ try : qbd_reqd_header(ins, filename), all_sensors(false), fileopen_time_struct()
 } catch (const qbd_error&) {
     throw;
 } catch (...) {
-    std::terminate();
+    pass_on_allocation_failure_or_end();
 }
 
 bool qbd_header::operator<(const qbd_header& them) const

@@ -62,6 +62,10 @@ void qbd_reader::record_failures(const char* input_filename, Body body)
         set_err(msg.str());
     } catch (...) {
         set_err("Unknown Exception Caught");
+        // The file could not be read for want of memory: what it holds is
+        // not known.
+        if (handling_allocation_failure())
+            _read_failed = true;
     }
     if (_file.bad())
         _read_failed = true;

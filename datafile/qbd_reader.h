@@ -37,9 +37,9 @@ public:
     // "file:" name, a blank, the message, a line feed and the read position,
     // or "Unknown Exception Caught"; empty while the reader is ok.
     std::string get_err_msg() const { return _err_msg; }
-    // True when a read of the file failed, or opening it failed for any
-    // reason but its not being there: what the reader recorded then is not
-    // what the file holds.
+    // True when a read of the file failed, opening it failed for any reason
+    // but its not being there, or memory for it could not be had: what the
+    // reader recorded then is not what the file holds.
     bool read_failed() const { return _read_failed; }
     // The recorded text up to its first line feed.
     std::string get_brief_err_msg() const;

@@ -15,11 +15,14 @@ namespace {
 
 const char* const optv[] = {"h|help", "l|loop", "t|traverse", "f?file N", nullptr};
 
-const std::string usage_str_tail =
-    std::string("Reads longitude/latitude pairs from stdin.\n"
-                "Writes a *.ma file suitable for the goto_list behavior.\n"
-                "-f causes file to be written to goto_l<N>, otherwise writes to stdout.\n") +
-    route_file_maker_version + "\n";
+// Made once main runs, where running out of memory is reported.
+std::string usage_str_tail()
+{
+    return std::string("Reads longitude/latitude pairs from stdin.\n"
+                       "Writes a *.ma file suitable for the goto_list behavior.\n"
+                       "-f causes file to be written to goto_l<N>, otherwise writes to stdout.\n") +
+           route_file_maker_version + "\n";
+}
 
 // The leading decimal integer of text, 0 when it has none, as atoi reads it.
 // A number beyond the range of int is held at the nearest limit, where it
@@ -38,8 +41,10 @@ int file_number_of(const char* text)
 
 int main(int argc, char* argv[])
 {
-    const program_arguments args = start_program(argc, argv, "route_file_maker");
-    command_line cmdline(args, optv, usage_str_tail.c_str());
+    const program_arguments args =
+        start_program(argc, argv, "route_file_maker", write_error_line::alone);
+    const std::string usage_tail = usage_str_tail();
+    command_line cmdline(args, optv, usage_tail.c_str());
     route_file_options options;
     int optchar;
     const char* optarg = nullptr;

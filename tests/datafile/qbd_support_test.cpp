@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 using namespace quendle_binary_data;
@@ -443,6 +445,17 @@ TEST(QbdSupportDeathTest, OtherExceptionsEndTheProgram)
             },
             "");
     }
+}
+
+TEST(QbdSupport, AllocationFailuresPassTheBoundary)
+{
+    // They reach the program's handler, which ends it with status 1.
+    EXPECT_THROW(qbd_errors_only([] { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_THROW(qbd_errors_only([] {
+                     std::string text;
+                     text.reserve(text.max_size() + 1);
+                 }),
+                 std::length_error);
 }
 
 TEST(QbdReqdHeader, RequiredLines)
