@@ -13,8 +13,7 @@
 
 namespace {
 
-// SIGXFSZ ends a run whose file grows past the size limit of the process.
-const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
+const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Hidden, as a file that is not complete yet.
 const char* const temporary_name_pattern = ".qtmp.XXXXXX";

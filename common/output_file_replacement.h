@@ -10,9 +10,9 @@
 // An output file in the current directory that is written under a temporary
 // name beside it and put in its place only once complete: a run that fails
 // leaves an existing file as it was, and no temporary file.  A run ended by
-// SIGTERM, SIGINT, SIGHUP or SIGXFSZ removes its temporary files first and
-// then ends by that signal as it would have (a signal the program ignores or
-// handles itself is left as it is).
+// SIGTERM, SIGINT or SIGHUP removes its temporary files first and then ends
+// by that signal as it would have (a signal the program ignores or handles
+// itself is left as it is).
 class output_file_replacement {
 public:
     // While one exists, those signals wait: several commits made under one

@@ -196,7 +196,7 @@ TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileI
 
 TEST_F(OutputFileReplacementTest, TerminationSignalsRemoveTheTemporaryFilesAndEndTheRun)
 {
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal_number);
         EXPECT_EXIT(
             {
