@@ -87,10 +87,12 @@ output_file_replacement::output_file_replacement(std::string name) : _name(std::
 
 output_file_replacement::~output_file_replacement()
 {
+    if (_descriptor >= 0)
+        ::close(_descriptor);
     if (_temp_name.empty())
         return;
     const signals_held held;
-    std::remove(_temp_name.c_str());
+    ::unlink(_temp_name.c_str());
     remove_from_pending();
 }
 
@@ -108,6 +110,17 @@ bool may_be_replaced(const char* name)
     return S_ISREG(target.st_mode) && ::access(name, W_OK) == 0;
 }
 
+// The permissions of the regular file replaced, else those a new file gets:
+// a link's target (a device, say) is not the file being replaced.
+mode_t new_file_permissions(const struct stat* earlier)
+{
+    if (earlier != nullptr && S_ISREG(earlier->st_mode))
+        return earlier->st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 }  // namespace
 
 bool output_file_replacement::is_writable() const
@@ -123,53 +136,53 @@ bool output_file_replacement::names_special_file() const
             S_ISBLK(target.st_mode));
 }
 
-bool output_file_replacement::open(std::ofstream& file)
+bool output_file_replacement::open()
 {
     handle_termination_signals(remove_pending_files_and_end);
     {
         // The name is complete before the file exists, so the handler can
-        // remove it at any moment after.
+        // remove it at any moment after.  A short name of its own, so that
+        // the target's name may be as long as the file system allows.
         const signals_held held;
-        // A short name of its own, so that the target's name may be as long
-        // as the file system allows.
-        std::string temp_name = temporary_name_pattern;
-        const int fd = ::mkstemp(&temp_name[0]);
-        if (fd < 0)
+        _temp_name = temporary_name_pattern;
+        _descriptor = ::mkostemp(&_temp_name[0], O_CLOEXEC);
+        if (_descriptor < 0) {
+            _temp_name.clear();
             return false;
-        ::close(fd);
-        _temp_name = temp_name;
+        }
         add_to_pending();
     }
-    // The file is new and empty, so it is opened for appending, without
-    // truncation: ext4 starts writing out a file that was truncated and
-    // written again as soon as it is closed (its guard for files rewritten in
-    // place), and the close of a large data file then took nearly as long as
-    // writing it.
-    file.open(_temp_name, std::ios::out | std::ios::app);
-    return file.is_open();
+    // Written through the descriptor made with it, never truncated: ext4
+    // starts writing out a file that was truncated and written again as soon
+    // as it is closed, and the close of a large data file then took nearly as
+    // long as writing it.
+    _buffer.attach(_descriptor);
+    return true;
+}
+
+bool output_file_replacement::finish()
+{
+    if (_descriptor < 0)
+        return false;
+    struct stat earlier;
+    const bool replaces_a_file = ::lstat(_name.c_str(), &earlier) == 0;
+    const mode_t permissions = new_file_permissions(replaces_a_file ? &earlier : nullptr);
+    bool finished = _file.flush() && ::fchmod(_descriptor, permissions) == 0;
+    // A file system may report a failed write only when the file is closed.
+    if (::close(_descriptor) != 0)
+        finished = false;
+    _descriptor = -1;
+    return finished;
 }
 
 bool output_file_replacement::commit()
 {
     const signals_held held;
-    if (::chmod(_temp_name.c_str(), permissions_of_target()) != 0 ||
-        ::rename(_temp_name.c_str(), _name.c_str()) != 0)
+    if (::rename(_temp_name.c_str(), _name.c_str()) != 0)
         return false;
     remove_from_pending();
     _temp_name.clear();
     return true;
-}
-
-mode_t output_file_replacement::permissions_of_target() const
-{
-    // A link's target is not the file being replaced: its bits (those of a
-    // device, say) say nothing of what the new file should allow.
-    struct stat target;
-    if (::lstat(_name.c_str(), &target) == 0 && S_ISREG(target.st_mode))
-        return target.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 void output_file_replacement::add_to_pending()

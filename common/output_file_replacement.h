@@ -1,10 +1,12 @@
 #ifndef OUTPUT_FILE_REPLACEMENT_H
 #define OUTPUT_FILE_REPLACEMENT_H
 
+#include "descriptor_output_buffer.h"
+
 #include <signal.h>
 #include <sys/types.h>
 
-#include <fstream>
+#include <ostream>
 #include <string>
 
 // An output file in the current directory that is written under a temporary
@@ -13,6 +15,11 @@
 // SIGTERM, SIGINT or SIGHUP removes its temporary files first and then ends
 // by that signal as it would have (a signal the program ignores or handles
 // itself is left as it is).
+//
+// The temporary file is written and given its permissions through the
+// descriptor it was made with; only the renames that put it in place and its
+// removal use its name, so another user who swaps it for a link in a shared
+// directory changes no other file through this program.
 class output_file_replacement {
 public:
     // While one exists, those signals wait: several commits made under one
@@ -51,6 +58,8 @@ public:
     // Removes the temporary file unless it was committed.
     ~output_file_replacement();
 
+    const std::string& name() const { return _name; }
+
     // Nothing, a symbolic link (replaced itself, never followed) or a regular
     // file that could be written in place may stand at the name, never a
     // directory, FIFO, socket or device; the target is not opened.  The
@@ -60,12 +69,16 @@ public:
     // never by opening it): no file of data, refused as such.
     bool names_special_file() const;
 
-    // Opens file on a new temporary file beside the target; false on failure.
-    bool open(std::ofstream& file);
+    // Makes a new temporary file beside the target; false on failure.
+    bool open();
+    // The stream that writes to the temporary file once it is open.
+    std::ostream& file() { return _file; }
+    // Writes out what the stream holds and closes the temporary file, with
+    // the permissions of the regular file it replaces or else those a new
+    // file gets.  False when any of it failed.
+    bool finish();
 
-    // Puts the written temporary file in the target's place, with the
-    // permissions of the regular file it replaces or else those a new file
-    // would get.
+    // Puts the finished temporary file in the target's place.
     bool commit();
 
     // Removes every temporary file not yet committed.  Safe in a signal
@@ -73,7 +86,6 @@ public:
     static void remove_pending_files();
 
 private:
-    mode_t permissions_of_target() const;
     // Adds the temporary file to the ones a signal removes, or takes it off.
     void add_to_pending();
     void remove_from_pending();
@@ -81,6 +93,9 @@ private:
 
     const std::string _name;
     std::string _temp_name;
+    int _descriptor = -1;
+    descriptor_output_buffer _buffer;
+    std::ostream _file{&_buffer};
     // The temporary files that exist now form a list the signal handler walks.
     output_file_replacement* _next_pending = nullptr;
     static output_file_replacement* _first_pending;

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -34,27 +32,30 @@ void check_plain_filename(const std::string& filename)
     }
 }
 
-// Opens file on a temporary file that will replace filename.
-void open_replacement(output_file_replacement& replacement, std::ofstream& file,
-                      const std::string& filename)
+// Makes the temporary file that will replace filename.
+void open_replacement(output_file_replacement& replacement, const std::string& filename)
 {
-    if (!replacement.is_writable() || !replacement.open(file))
+    if (!replacement.is_writable() || !replacement.open())
         throw io_failure_error(cannot_open_message(filename));
 }
 
-void write_whole(const std::function<void(std::ostream&)>& write, std::ofstream& file,
-                 const std::string& filename)
+std::string cannot_write_message(const std::string& filename)
 {
-    write(file);
-    file.close();
-    if (file.fail())
-        throw io_failure_error("Couldn't write filename: " + filename);
+    return "Couldn't write filename: " + filename;
 }
 
-void put_in_place(output_file_replacement& replacement, const std::string& filename)
+void write_whole(const std::function<void(std::ostream&)>& write,
+                 output_file_replacement& replacement)
+{
+    write(replacement.file());
+    if (!replacement.finish())
+        throw io_failure_error(cannot_write_message(replacement.name()));
+}
+
+void put_in_place(output_file_replacement& replacement)
 {
     if (!replacement.commit())
-        throw io_failure_error("Couldn't write filename: " + filename);
+        throw io_failure_error(cannot_write_message(replacement.name()));
 }
 
 void print_filename(const std::string& filename)
@@ -76,19 +77,17 @@ void write_converter_files(const std::string& script_filename,
     // place, so that a run that fails leaves no script without its data.
     output_file_replacement script(script_filename);
     output_file_replacement dat(dat_filename);
-    std::ofstream script_file;
-    std::ofstream dat_file;
-    open_replacement(script, script_file, script_filename);
-    open_replacement(dat, dat_file, dat_filename);
-    write_whole(write_script, script_file, script_filename);
-    write_whole(write_data, dat_file, dat_filename);
+    open_replacement(script, script_filename);
+    open_replacement(dat, dat_filename);
+    write_whole(write_script, script);
+    write_whole(write_data, dat);
     {
         // The lock is taken before the signals are held, so that a run
         // waiting for it can still be ended.
         const output_file_replacement::directory_locked locked;
         const output_file_replacement::signals_held held;
-        put_in_place(script, script_filename);
-        put_in_place(dat, dat_filename);
+        put_in_place(script);
+        put_in_place(dat);
     }
     print_filename(script_filename);
 }

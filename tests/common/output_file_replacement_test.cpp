@@ -68,13 +68,12 @@ protected:
         return text.str();
     }
 
-    // Opens a replacement of "out" and writes new text to it, uncommitted.
+    // Opens a replacement and writes new text to it, uncommitted.
     static void write_new(output_file_replacement& replacement)
     {
-        std::ofstream file;
-        ASSERT_TRUE(replacement.open(file));
-        file << "new\n";
-        file.close();
+        ASSERT_TRUE(replacement.open());
+        replacement.file() << "new\n";
+        ASSERT_TRUE(replacement.finish());
     }
 
 private:
