@@ -110,12 +110,14 @@ bool may_be_replaced(const char* name)
     return S_ISREG(target.st_mode) && ::access(name, W_OK) == 0;
 }
 
-// The permissions of the regular file replaced, else those a new file gets:
-// a link's target (a device, say) is not the file being replaced.
+// The permission bits of the earlier file when it is a regular file of this
+// user, else those a new file gets: another user's bits, or those of a link's
+// target (a device, say), are not this user's choice, and no set-id or sticky
+// bit is taken over.
 mode_t new_file_permissions(const struct stat* earlier)
 {
-    if (earlier != nullptr && S_ISREG(earlier->st_mode))
-        return earlier->st_mode & 07777;
+    if (earlier != nullptr && S_ISREG(earlier->st_mode) && earlier->st_uid == ::geteuid())
+        return earlier->st_mode & 0777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;

@@ -74,8 +74,9 @@ public:
     // The stream that writes to the temporary file once it is open.
     std::ostream& file() { return _file; }
     // Writes out what the stream holds and closes the temporary file, with
-    // the permissions of the regular file it replaces or else those a new
-    // file gets.  False when any of it failed.
+    // the permission bits of the earlier file at the name when that is a
+    // regular file of this user, else those a new file gets.  False when any
+    // of it failed.
     bool finish();
 
     // Puts the finished temporary file in the target's place.

@@ -183,6 +183,37 @@ TEST_F(OutputFileReplacementTest, AReplacedLinkGivesTheNewFileTheDefaultPermissi
     EXPECT_EQ(content("unusual"), "kept\n");
 }
 
+// Only the permission bits of the user's own file are taken over.
+TEST_F(OutputFileReplacementTest, TheNewFileTakesNoSetIdOrStickyBits)
+{
+    ASSERT_EQ(chmod("out", 07750), 0);
+    output_file_replacement replacement("out");
+    write_new(replacement);
+    ASSERT_TRUE(replacement.commit());
+    struct stat status;
+    ASSERT_EQ(stat("out", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0750u);
+}
+
+// Another user's bits are that user's choice, not this one's.
+TEST_F(OutputFileReplacementTest, AnotherUsersFileGivesTheNewFileTheDefaultPermissions)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give a file to another user";
+    ASSERT_EQ(chmod("out", 06777), 0);
+    ASSERT_EQ(chown("out", 65534, 65534), 0);
+    const mode_t previous_mask = umask(027);
+    output_file_replacement replacement("out");
+    write_new(replacement);
+    const bool committed = replacement.commit();
+    umask(previous_mask);
+    ASSERT_TRUE(committed);
+    struct stat status;
+    ASSERT_EQ(stat("out", &status), 0);
+    EXPECT_EQ(status.st_uid, 0u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
 TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileIsLeft)
 {
     {
