@@ -98,6 +98,18 @@ output_file_replacement::~output_file_replacement()
 
 namespace {
 
+// In a sticky directory a file may be replaced only by its owner, the
+// directory's owner or a privileged user.
+bool may_replace_in_directory(const struct stat& target)
+{
+    struct stat directory;
+    if (::stat(".", &directory) != 0)
+        return false;
+    const uid_t user = ::geteuid();
+    return (directory.st_mode & S_ISVTX) == 0 || user == 0 || target.st_uid == user ||
+           directory.st_uid == user;
+}
+
 // Told by the name alone: opening a FIFO would block, and opening a device
 // would act on it.
 bool may_be_replaced(const char* name)
@@ -105,6 +117,8 @@ bool may_be_replaced(const char* name)
     struct stat target;
     if (::lstat(name, &target) != 0)
         return errno == ENOENT;
+    if (!may_replace_in_directory(target))
+        return false;
     if (S_ISLNK(target.st_mode))
         return true;
     return S_ISREG(target.st_mode) && ::access(name, W_OK) == 0;

@@ -63,7 +63,9 @@ public:
     // Nothing, a symbolic link (replaced itself, never followed) or a regular
     // file that could be written in place may stand at the name, never a
     // directory, FIFO, socket or device; the target is not opened.  The
-    // directory must take the temporary file.
+    // directory must take the temporary file, and in a sticky directory a
+    // file that stands at the name must be this user's or the directory's
+    // (or the user privileged), as no other may be replaced there.
     bool is_writable() const;
     // True when a FIFO, socket or device stands at the name (told by lstat,
     // never by opening it): no file of data, refused as such.

@@ -21,9 +21,10 @@ class qbd_asc_header;
 // script's name, so that a failed run leaves the files of an earlier one as
 // they were and never one without the other.  A name that holds a '/' or a
 // null byte throws qbd_error "Couldn't open filename: " + that name; a file
-// that cannot be created throws io_failure_error with that message, one that
-// cannot be written whole or put in place "Couldn't write filename: " + its
-// name, and a name that cannot be printed "Error writing standard output".
+// that cannot be created, or one that another user owns in a sticky directory,
+// throws io_failure_error with that message, one that cannot be written whole
+// or put in place "Couldn't write filename: " + its name, and a name that
+// cannot be printed "Error writing standard output".
 void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,
