@@ -92,8 +92,11 @@ output_file_replacement::~output_file_replacement()
     if (_temp_name.empty())
         return;
     const signals_held held;
-    ::unlink(_temp_name.c_str());
     remove_from_pending();
+    // Once put in place the temporary name holds nothing of this run's: an
+    // earlier file that could not be put back stays there.
+    if (_placement == placement::none)
+        ::unlink(_temp_name.c_str());
 }
 
 namespace {
@@ -191,14 +194,89 @@ bool output_file_replacement::finish()
     return finished;
 }
 
-bool output_file_replacement::commit()
+output_file_replacement::commit_failure
+output_file_replacement::commit(std::initializer_list<output_file_replacement*> replacements)
 {
     const signals_held held;
-    if (::rename(_temp_name.c_str(), _name.c_str()) != 0)
+    commit_failure failure;
+    for (auto next = replacements.begin(); next != replacements.end(); ++next) {
+        if ((*next)->put_in_place())
+            continue;
+        failure.not_put_in_place = *next;
+        while (next != replacements.begin()) {
+            output_file_replacement* const done = *--next;
+            if (!done->undo_placement() && done->_placement == placement::exchanged) {
+                // The earlier file now stands under the temporary name: no
+                // removal of pending files may take it.
+                done->remove_from_pending();
+                failure.not_restored = done;
+            }
+        }
+        return failure;
+    }
+    for (output_file_replacement* replacement : replacements)
+        replacement->remove_temporary_file();
+    return failure;
+}
+
+bool output_file_replacement::commit()
+{
+    return commit({this}).not_put_in_place == nullptr;
+}
+
+namespace {
+
+bool rename_with(const std::string& from, const std::string& to, unsigned int flags)
+{
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
+}
+
+}  // namespace
+
+// An exchange leaves the earlier file, a link included, under the temporary
+// name, and a move never takes a name that another file took meanwhile.
+bool output_file_replacement::put_in_place()
+{
+    struct stat earlier;
+    const bool replacing = ::lstat(_name.c_str(), &earlier) == 0;
+    if (rename_with(_temp_name, _name, replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE)) {
+        _placement = replacing ? placement::exchanged : placement::moved;
+        return true;
+    }
+    // A file system that knows neither gets a plain rename.
+    if ((errno != EINVAL && errno != ENOSYS) || ::rename(_temp_name.c_str(), _name.c_str()) != 0)
         return false;
-    remove_from_pending();
-    _temp_name.clear();
+    _placement = replacing ? placement::replaced : placement::moved;
     return true;
+}
+
+bool output_file_replacement::undo_placement()
+{
+    switch (_placement) {
+    case placement::none:
+        return true;
+    case placement::exchanged:
+        if (!rename_with(_temp_name, _name, RENAME_EXCHANGE))
+            return false;
+        break;
+    case placement::moved:
+        if (::rename(_name.c_str(), _temp_name.c_str()) != 0)
+            return false;
+        break;
+    case placement::replaced:
+        return false;
+    }
+    _placement = placement::none;
+    return true;
+}
+
+// A temporary name that cannot be removed is left: the files in place stay.
+void output_file_replacement::remove_temporary_file()
+{
+    remove_from_pending();
+    if (_placement == placement::exchanged)
+        ::unlink(_temp_name.c_str());
+    _temp_name.clear();
 }
 
 void output_file_replacement::add_to_pending()
@@ -207,12 +285,14 @@ void output_file_replacement::add_to_pending()
     _first_pending = this;
 }
 
+// Taken off at most once: a file that is not on the list is left alone.
 void output_file_replacement::remove_from_pending()
 {
     output_file_replacement** link = &_first_pending;
-    while (*link != this)
+    while (*link != nullptr && *link != this)
         link = &(*link)->_next_pending;
-    *link = _next_pending;
+    if (*link == this)
+        *link = _next_pending;
 }
 
 // unlink is safe in a signal handler, and every name was complete before it

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -51,14 +52,24 @@ public:
         int _directory;
     };
 
+    // What went wrong when several files were to be put in place together.
+    struct commit_failure {
+        // The file that could not be put in place; none when all were.
+        const output_file_replacement* not_put_in_place = nullptr;
+        // A file whose earlier file could not be put back and is kept under
+        // the temporary name (temporary_name()), if any.
+        const output_file_replacement* not_restored = nullptr;
+    };
+
     // name has no directory part.
     explicit output_file_replacement(std::string name);
     output_file_replacement(const output_file_replacement&) = delete;
     output_file_replacement& operator=(const output_file_replacement&) = delete;
-    // Removes the temporary file unless it was committed.
+    // Removes the temporary file unless it was put in place.
     ~output_file_replacement();
 
     const std::string& name() const { return _name; }
+    const std::string& temporary_name() const { return _temp_name; }
 
     // Nothing, a symbolic link (replaced itself, never followed) or a regular
     // file that could be written in place may stand at the name, never a
@@ -81,7 +92,16 @@ public:
     // of it failed.
     bool finish();
 
-    // Puts the finished temporary file in the target's place.
+    // Puts the finished temporary files in their targets' places, all or
+    // none: each is exchanged with the earlier file at its name, or moved to
+    // a name where nothing stands, and when one of these fails those done
+    // before it are undone.  Once all are in place the temporary names, which
+    // then hold the earlier files, are removed (one that cannot be is left,
+    // and changes nothing else).  Where the file system refuses an exchange
+    // or a move that replaces nothing, a plain rename is made instead, which
+    // replaces an earlier file for good.  The signals are held meanwhile.
+    static commit_failure commit(std::initializer_list<output_file_replacement*> replacements);
+    // The same for this file alone; true when it is in place.
     bool commit();
 
     // Removes every temporary file not yet committed.  Safe in a signal
@@ -89,6 +109,13 @@ public:
     static void remove_pending_files();
 
 private:
+    // How the temporary file took the target's name.
+    enum class placement { none, exchanged, moved, replaced };
+
+    bool put_in_place();
+    // Undoes put_in_place; false when that failed.
+    bool undo_placement();
+    void remove_temporary_file();
     // Adds the temporary file to the ones a signal removes, or takes it off.
     void add_to_pending();
     void remove_from_pending();
@@ -99,6 +126,7 @@ private:
     int _descriptor = -1;
     descriptor_output_buffer _buffer;
     std::ostream _file{&_buffer};
+    placement _placement = placement::none;
     // The temporary files that exist now form a list the signal handler walks.
     output_file_replacement* _next_pending = nullptr;
     static output_file_replacement* _first_pending;

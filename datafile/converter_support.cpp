@@ -52,10 +52,20 @@ void write_whole(const std::function<void(std::ostream&)>& write,
         throw io_failure_error(cannot_write_message(replacement.name()));
 }
 
-void put_in_place(output_file_replacement& replacement)
+// Puts both files in place or neither, under the directory's lock.
+void put_in_place(output_file_replacement& script, output_file_replacement& dat)
 {
-    if (!replacement.commit())
-        throw io_failure_error(cannot_write_message(replacement.name()));
+    // The lock is taken before the signals are held, so that a run waiting
+    // for it can still be ended.
+    const output_file_replacement::directory_locked locked;
+    const output_file_replacement::commit_failure failure =
+        output_file_replacement::commit({&script, &dat});
+    if (failure.not_restored != nullptr)
+        throw io_failure_error("Couldn't restore filename: " + failure.not_restored->name() +
+                               ", the earlier file is kept as " +
+                               failure.not_restored->temporary_name());
+    if (failure.not_put_in_place != nullptr)
+        throw io_failure_error(cannot_write_message(failure.not_put_in_place->name()));
 }
 
 void print_filename(const std::string& filename)
@@ -81,14 +91,7 @@ void write_converter_files(const std::string& script_filename,
     open_replacement(dat, dat_filename);
     write_whole(write_script, script);
     write_whole(write_data, dat);
-    {
-        // The lock is taken before the signals are held, so that a run
-        // waiting for it can still be ended.
-        const output_file_replacement::directory_locked locked;
-        const output_file_replacement::signals_held held;
-        put_in_place(script);
-        put_in_place(dat);
-    }
+    put_in_place(script, dat);
     print_filename(script_filename);
 }
 

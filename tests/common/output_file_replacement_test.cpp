@@ -214,6 +214,29 @@ TEST_F(OutputFileReplacementTest, AnotherUsersFileGivesTheNewFileTheDefaultPermi
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// A temporary file taken away makes its step of the commit fail; the steps
+// before it, an exchange and a move, are undone.
+TEST_F(OutputFileReplacementTest, WhenOneFileCannotBePutInPlaceTheOthersAreUndone)
+{
+    {
+        output_file_replacement first("out");
+        output_file_replacement second("other");
+        output_file_replacement third("third");
+        write_new(first);
+        write_new(second);
+        write_new(third);
+        ASSERT_EQ(unlink(third.temporary_name().c_str()), 0);
+        const output_file_replacement::commit_failure failure =
+            output_file_replacement::commit({&first, &second, &third});
+        EXPECT_EQ(failure.not_put_in_place, &third);
+        EXPECT_EQ(failure.not_restored, nullptr);
+        EXPECT_EQ(content("out"), "old\n");
+        EXPECT_EQ(content(first.temporary_name().c_str()), "new\n");
+        EXPECT_EQ(content(second.temporary_name().c_str()), "new\n");
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"out"});
+}
+
 TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileIsLeft)
 {
     {
