@@ -186,7 +186,9 @@ bool output_file_replacement::finish()
     struct stat earlier;
     const bool replaces_a_file = ::lstat(_name.c_str(), &earlier) == 0;
     const mode_t permissions = new_file_permissions(replaces_a_file ? &earlier : nullptr);
-    bool finished = _file.flush() && ::fchmod(_descriptor, permissions) == 0;
+    // Where nothing stood, a crash after the commit loses nothing earlier.
+    bool finished = _file.flush() && ::fchmod(_descriptor, permissions) == 0 &&
+                    (!replaces_a_file || ::fsync(_descriptor) == 0);
     // A file system may report a failed write only when the file is closed.
     if (::close(_descriptor) != 0)
         finished = false;

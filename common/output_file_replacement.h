@@ -17,7 +17,7 @@
 // by that signal as it would have (a signal the program ignores or handles
 // itself is left as it is).
 //
-// The temporary file is written and given its permissions through the
+// The temporary file is written, given its permissions and synced through the
 // descriptor it was made with; only the renames that put it in place and its
 // removal use its name, so another user who swaps it for a link in a shared
 // directory changes no other file through this program.
@@ -88,8 +88,9 @@ public:
     std::ostream& file() { return _file; }
     // Writes out what the stream holds and closes the temporary file, with
     // the permission bits of the earlier file at the name when that is a
-    // regular file of this user, else those a new file gets.  False when any
-    // of it failed.
+    // regular file of this user, else those a new file gets; a file that
+    // will replace an earlier one is synced to disk first, so that a crash
+    // after the commit finds it whole.  False when any of it failed.
     bool finish();
 
     // Puts the finished temporary files in their targets' places, all or
