@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 
 namespace {
@@ -17,6 +19,11 @@ const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Hidden, as a file that is not complete yet.
 const char* const temporary_name_pattern = ".qtmp.XXXXXX";
+
+// The lock guards nothing but a few renames: a holder that keeps it this long
+// is not one of these runs putting files in place.
+const std::chrono::seconds longest_lock_wait(10);
+const timespec lock_retry_pause = {0, 10 * 1000 * 1000};
 
 sigset_t termination_signal_set()
 {
@@ -40,13 +47,24 @@ output_file_replacement::signals_held::~signals_held()
     sigprocmask(SIG_SETMASK, &_previous, nullptr);
 }
 
+// Tried without blocking, so that a holder that never lets go cannot keep
+// the run waiting; an interrupted try is tried again.
 output_file_replacement::directory_locked::directory_locked()
     : _directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
-    // A refused lock leaves the run without it; an interrupted wait goes on.
-    int result = _directory >= 0 ? ::flock(_directory, LOCK_EX) : 0;
-    while (result != 0 && errno == EINTR)
-        result = ::flock(_directory, LOCK_EX);
+    if (_directory < 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + longest_lock_wait;
+    while (::flock(_directory, LOCK_EX | LOCK_NB) != 0) {
+        // Any other refusal leaves the run without the lock.
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            _timed_out = true;
+            return;
+        }
+        ::nanosleep(&lock_retry_pause, nullptr);
+    }
 }
 
 output_file_replacement::directory_locked::~directory_locked()

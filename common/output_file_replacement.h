@@ -39,8 +39,10 @@ public:
     // While one exists, this run holds the exclusive lock on the current
     // directory that every run takes to put several files in place there,
     // so that no other run's commits come between the ones made under it.
-    // Where the directory cannot be read or its file system refuses the lock
-    // (as a network file system may), the run goes on without it.
+    // The lock is tried for up to 10 seconds: one held longer than that is
+    // held by something that does not let it go, and the run is not to wait
+    // for it.  Where the directory cannot be read or its file system refuses
+    // the lock (as a network file system may), the run goes on without it.
     class directory_locked {
     public:
         directory_locked();
@@ -48,8 +50,12 @@ public:
         directory_locked& operator=(const directory_locked&) = delete;
         ~directory_locked();
 
+        // True when another holder kept the lock for the whole wait.
+        bool timed_out() const { return _timed_out; }
+
     private:
         int _directory;
+        bool _timed_out = false;
     };
 
     // What went wrong when several files were to be put in place together.

@@ -5,9 +5,13 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -52,12 +56,21 @@ void write_whole(const std::function<void(std::ostream&)>& write,
         throw io_failure_error(cannot_write_message(replacement.name()));
 }
 
+// Where getcwd cannot tell it, the message says ".".
+std::string current_directory()
+{
+    const std::unique_ptr<char, void (*)(void*)> path(::getcwd(nullptr, 0), std::free);
+    return path ? path.get() : ".";
+}
+
 // Puts both files in place or neither, under the directory's lock.
 void put_in_place(output_file_replacement& script, output_file_replacement& dat)
 {
-    // The lock is taken before the signals are held, so that a run waiting
+    // The lock is tried before the signals are held, so that a run waiting
     // for it can still be ended.
     const output_file_replacement::directory_locked locked;
+    if (locked.timed_out())
+        throw io_failure_error("Couldn't lock directory: " + current_directory());
     const output_file_replacement::commit_failure failure =
         output_file_replacement::commit({&script, &dat});
     if (failure.not_restored != nullptr)

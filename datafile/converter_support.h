@@ -23,11 +23,12 @@ class qbd_asc_header;
 // a '/' or a null byte throws qbd_error "Couldn't open filename: " + that
 // name; a file that cannot be created, or one that another user owns in a
 // sticky directory, throws io_failure_error with that message, one that cannot
-// be written whole or put in place "Couldn't write filename: " + its name, an
-// earlier file that could not be put back after a failed commit "Couldn't
-// restore filename: " + its name + ", the earlier file is kept as " + the
-// temporary name, and a name that cannot be printed "Error writing standard
-// output".
+// be written whole or put in place "Couldn't write filename: " + its name, a
+// lock held by another for the whole wait "Couldn't lock directory: " + the
+// current directory's absolute path, an earlier file that could not be put
+// back after a failed commit "Couldn't restore filename: " + its name + ", the
+// earlier file is kept as " + the temporary name, and a name that cannot be
+// printed "Error writing standard output".
 void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,
