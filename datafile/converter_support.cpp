@@ -5,11 +5,13 @@
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -34,27 +36,49 @@ void check_plain_filename(const std::string& filename)
     }
 }
 
-// Opens file on a temporary file that will replace filename.
-void open_replacement(output_file_replacement& replacement, std::ofstream& file,
-                      const std::string& filename)
+// Makes the temporary file that will replace filename.
+void open_replacement(output_file_replacement& replacement, const std::string& filename)
 {
-    if (!replacement.is_writable() || !replacement.open(file))
+    if (!replacement.is_writable() || !replacement.open())
         throw io_failure_error(cannot_open_message(filename));
 }
 
-void write_whole(const std::function<void(std::ostream&)>& write, std::ofstream& file,
-                 const std::string& filename)
+std::string cannot_write_message(const std::string& filename)
 {
-    write(file);
-    file.close();
-    if (file.fail())
-        throw io_failure_error("Couldn't write filename: " + filename);
+    return "Couldn't write filename: " + filename;
 }
 
-void put_in_place(output_file_replacement& replacement, const std::string& filename)
+void write_whole(const std::function<void(std::ostream&)>& write,
+                 output_file_replacement& replacement)
 {
-    if (!replacement.commit())
-        throw io_failure_error("Couldn't write filename: " + filename);
+    write(replacement.file());
+    if (!replacement.finish())
+        throw io_failure_error(cannot_write_message(replacement.name()));
+}
+
+// Where getcwd cannot tell it, the message says ".".
+std::string current_directory()
+{
+    const std::unique_ptr<char, void (*)(void*)> path(::getcwd(nullptr, 0), std::free);
+    return path ? path.get() : ".";
+}
+
+// Puts both files in place or neither, under the directory's lock.
+void put_in_place(output_file_replacement& script, output_file_replacement& dat)
+{
+    // The lock is tried before the signals are held, so that a run waiting
+    // for it can still be ended.
+    const output_file_replacement::directory_locked locked;
+    if (locked.timed_out())
+        throw io_failure_error("Couldn't lock directory: " + current_directory());
+    const output_file_replacement::commit_failure failure =
+        output_file_replacement::commit({&script, &dat});
+    if (failure.not_restored != nullptr)
+        throw io_failure_error("Couldn't restore filename: " + failure.not_restored->name() +
+                               ", the earlier file is kept as " +
+                               failure.not_restored->temporary_name());
+    if (failure.not_put_in_place != nullptr)
+        throw io_failure_error(cannot_write_message(failure.not_put_in_place->name()));
 }
 
 void print_filename(const std::string& filename)
@@ -76,20 +100,11 @@ void write_converter_files(const std::string& script_filename,
     // place, so that a run that fails leaves no script without its data.
     output_file_replacement script(script_filename);
     output_file_replacement dat(dat_filename);
-    std::ofstream script_file;
-    std::ofstream dat_file;
-    open_replacement(script, script_file, script_filename);
-    open_replacement(dat, dat_file, dat_filename);
-    write_whole(write_script, script_file, script_filename);
-    write_whole(write_data, dat_file, dat_filename);
-    {
-        // The lock is taken before the signals are held, so that a run
-        // waiting for it can still be ended.
-        const output_file_replacement::directory_locked locked;
-        const output_file_replacement::signals_held held;
-        put_in_place(script, script_filename);
-        put_in_place(dat, dat_filename);
-    }
+    open_replacement(script, script_filename);
+    open_replacement(dat, dat_filename);
+    write_whole(write_script, script);
+    write_whole(write_data, dat);
+    put_in_place(script, dat);
     print_filename(script_filename);
 }
 

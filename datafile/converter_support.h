@@ -15,16 +15,20 @@ namespace quendle_binary_data {
 class qbd_asc_header;
 
 // Writes a converter's two files, the script or index with write_script and
-// then the data file with write_data, each to a temporary file beside it;
-// puts both in place once both are complete, under the directory's lock so
-// that another run's pair cannot come between them, and only then prints
-// the script's name, so that a failed run leaves the files of an earlier
-// one as they were and never one without the other.  A name that holds a
-// '/' or a null byte throws qbd_error "Couldn't open filename: " + that
-// name; a file that cannot be created throws io_failure_error with
-// that message, one that cannot be written whole "Couldn't write filename: "
-// + its name, and a name that cannot be printed "Error writing standard
-// output".
+// then the data file with write_data, each to a temporary file beside it; puts
+// both in place once both are complete, all or neither, under the directory's
+// lock so that another run's pair cannot come between them, and only then
+// prints the script's name, so that a failed run leaves the files of an
+// earlier one as they were and never one without the other.  A name that holds
+// a '/' or a null byte throws qbd_error "Couldn't open filename: " + that
+// name; a file that cannot be created, or one that another user owns in a
+// sticky directory, throws io_failure_error with that message, one that cannot
+// be written whole or put in place "Couldn't write filename: " + its name, a
+// lock held by another for the whole wait "Couldn't lock directory: " + the
+// current directory's absolute path, an earlier file that could not be put
+// back after a failed commit "Couldn't restore filename: " + its name + ", the
+// earlier file is kept as " + the temporary name, and a name that cannot be
+// printed "Error writing standard output".
 void write_converter_files(const std::string& script_filename,
                            const std::function<void(std::ostream&)>& write_script,
                            const std::string& dat_filename,

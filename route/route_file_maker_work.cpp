@@ -7,7 +7,6 @@
 #include "output_file_replacement.h"
 #include "quendle_navigation.h"
 
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <vector>
@@ -135,12 +134,11 @@ int make_route_file(const route_file_options& options, std::istream& in, std::os
         return 1;
     const int number_of_waypoints = static_cast<int>(lons.size());
 
-    std::ofstream output_file;
-    if (options.writing_to_file && !replacement.open(output_file)) {
+    if (options.writing_to_file && !replacement.open()) {
         print_error("Error opening output file: ", ma.filename());
         return 1;
     }
-    std::ostream& o = options.writing_to_file ? output_file : out;
+    std::ostream& o = options.writing_to_file ? replacement.file() : out;
     if (ma.write_header(o)) {
         print_error(":( Error from write_header");
         return 1;
@@ -150,13 +148,12 @@ int make_route_file(const route_file_options& options, std::istream& in, std::os
     write_waypoints(ma, lons, lats, o);
     ma.write_trailer(o);
 
-    if (options.writing_to_file)
-        output_file.close();
-    if (!o || (options.writing_to_file && !replacement.commit())) {
-        if (options.writing_to_file)
-            print_error("Error writing output file: ", ma.filename());
-        else
-            print_error("Error writing standard output");
+    if (options.writing_to_file && (!replacement.finish() || !replacement.commit())) {
+        print_error("Error writing output file: ", ma.filename());
+        return 1;
+    }
+    if (!o) {
+        print_error("Error writing standard output");
         return 1;
     }
     return 0;

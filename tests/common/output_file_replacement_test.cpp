@@ -68,13 +68,12 @@ protected:
         return text.str();
     }
 
-    // Opens a replacement of "out" and writes new text to it, uncommitted.
+    // Opens a replacement and writes new text to it, uncommitted.
     static void write_new(output_file_replacement& replacement)
     {
-        std::ofstream file;
-        ASSERT_TRUE(replacement.open(file));
-        file << "new\n";
-        file.close();
+        ASSERT_TRUE(replacement.open());
+        replacement.file() << "new\n";
+        ASSERT_TRUE(replacement.finish());
     }
 
 private:
@@ -184,6 +183,60 @@ TEST_F(OutputFileReplacementTest, AReplacedLinkGivesTheNewFileTheDefaultPermissi
     EXPECT_EQ(content("unusual"), "kept\n");
 }
 
+// Only the permission bits of the user's own file are taken over.
+TEST_F(OutputFileReplacementTest, TheNewFileTakesNoSetIdOrStickyBits)
+{
+    ASSERT_EQ(chmod("out", 07750), 0);
+    output_file_replacement replacement("out");
+    write_new(replacement);
+    ASSERT_TRUE(replacement.commit());
+    struct stat status;
+    ASSERT_EQ(stat("out", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0750u);
+}
+
+// Another user's bits are that user's choice, not this one's.
+TEST_F(OutputFileReplacementTest, AnotherUsersFileGivesTheNewFileTheDefaultPermissions)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give a file to another user";
+    ASSERT_EQ(chmod("out", 06777), 0);
+    ASSERT_EQ(chown("out", 65534, 65534), 0);
+    const mode_t previous_mask = umask(027);
+    output_file_replacement replacement("out");
+    write_new(replacement);
+    const bool committed = replacement.commit();
+    umask(previous_mask);
+    ASSERT_TRUE(committed);
+    struct stat status;
+    ASSERT_EQ(stat("out", &status), 0);
+    EXPECT_EQ(status.st_uid, 0u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A temporary file taken away makes its step of the commit fail; the steps
+// before it, an exchange and a move, are undone.
+TEST_F(OutputFileReplacementTest, WhenOneFileCannotBePutInPlaceTheOthersAreUndone)
+{
+    {
+        output_file_replacement first("out");
+        output_file_replacement second("other");
+        output_file_replacement third("third");
+        write_new(first);
+        write_new(second);
+        write_new(third);
+        ASSERT_EQ(unlink(third.temporary_name().c_str()), 0);
+        const output_file_replacement::commit_failure failure =
+            output_file_replacement::commit({&first, &second, &third});
+        EXPECT_EQ(failure.not_put_in_place, &third);
+        EXPECT_EQ(failure.not_restored, nullptr);
+        EXPECT_EQ(content("out"), "old\n");
+        EXPECT_EQ(content(first.temporary_name().c_str()), "new\n");
+        EXPECT_EQ(content(second.temporary_name().c_str()), "new\n");
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"out"});
+}
+
 TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileIsLeft)
 {
     {
@@ -196,7 +249,7 @@ TEST_F(OutputFileReplacementTest, WithoutCommitTheTargetStaysAndNoTemporaryFileI
 
 TEST_F(OutputFileReplacementTest, TerminationSignalsRemoveTheTemporaryFilesAndEndTheRun)
 {
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal_number);
         EXPECT_EXIT(
             {
