@@ -15,6 +15,14 @@ import sys
 
 PART_SEPARATOR = b"\n=====\n"
 
+# The targets that read their text in pieces take the sizes from a first
+# byte (fuzz_support.h, piece_sizes): every seed of theirs is given read one
+# character at a time with no get area, in pieces of 65 and 7 characters,
+# in pieces of 8 KiB with one character without a get area between them,
+# and whole.
+PIECED_TARGETS = ["asc_header", "merge", "waypoints"]
+PIECE_CHOICES = [0x00, 0x49, 0xD0, 0xFF]
+
 # The option parser target picks its table by the first byte.
 OPTION_TABLES = ["epoch_clip", "longname_fix", "route_file_maker", "column_pick",
                  "stream_join"]
@@ -131,6 +139,9 @@ def main():
             seeds["options"].append(table + "".join(w + "\n" for w in words).encode())
         if kind == "stdin" and program == "longname_fix":
             seeds["options"].append(bytes([OPTION_TABLES.index("longname_fix")]) + text)
+
+    for name in PIECED_TARGETS:
+        seeds[name] = [bytes([choice]) + data for data in seeds[name] for choice in PIECE_CHOICES]
 
     for name, inputs in seeds.items():
         directory = os.path.join(output, name)
