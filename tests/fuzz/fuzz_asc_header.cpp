@@ -49,20 +49,23 @@ std::string written(const qbd_asc_header& header)
     return text.str();
 }
 
-// Whether a written header has as many key lines as its tag count says.
-// Two optional keys of one name are counted twice but written once (the
-// header keeps the first value), and such a header reads back otherwise.
-bool counts_its_key_lines(const std::string& written_header)
+// Whether a written header can read back: it has as many key lines as its
+// tag count says, each led by its key.  Two headers are written otherwise:
+// one with two optional keys of one name, which counts both but writes the
+// first; and one with a key led by a NUL, which is written as the empty
+// text before the NUL (write_key_value writes key.c_str()).
+bool can_read_back(const std::string& written_header)
 {
-    std::istringstream lines(written_header);
-    std::string tags_line;
-    for (int line = 0; line < 3; ++line)
-        std::getline(lines, tags_line);
-    const long tags = std::strtol(tags_line.c_str() + tags_line.find(' '), nullptr, 10);
-    const long label_lines = 3;
-    const long key_lines =
-        std::count(written_header.begin(), written_header.end(), '\n') - label_lines;
-    return key_lines == std::max(tags, 12L);
+    std::vector<std::string> lines;
+    std::istringstream text(written_header);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    const std::vector<std::string>::size_type label_lines = 3;
+    const long key_lines = static_cast<long>(lines.size() - label_lines);
+    const long tags = std::strtol(lines[2].c_str() + lines[2].find(' '), nullptr, 10);
+    return key_lines == std::max(tags, 12L) &&
+           std::none_of(lines.begin(), lines.end() - label_lines,
+                        [](const std::string& line) { return line.empty() || line[0] == ' '; });
 }
 
 // The fields a header is written from, apart from the constants it is
@@ -238,8 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qbd_asc_header picked(header, "sf");
         picked.filter_sensors(names.filter_mask(header.sensor_list));
         emit(picked);
-        // Only a header that says how many key lines it has reads back.
-        const bool header_reads_back = counts_its_key_lines(written(header));
+        const bool header_reads_back = can_read_back(written(header));
         if (header_reads_back) {
             check_read_back(header, input.sizes);
             check_read_back(picked, input.sizes);
