@@ -19,9 +19,11 @@ PART_SEPARATOR = b"\n=====\n"
 # byte (fuzz_support.h, piece_sizes): every seed of theirs is given read one
 # character at a time with no get area, in pieces of 65 and 7 characters,
 # in pieces of 8 KiB with one character without a get area between them,
-# and whole.
+# and whole.  A seed with a long word, slow to read a character at a time,
+# is given only in pieces of 65 and 7 and whole.
 PIECED_TARGETS = ["asc_header", "merge", "waypoints"]
 PIECE_CHOICES = [0x00, 0x49, 0xD0, 0xFF]
+LONG_WORD_PIECE_CHOICES = [0x49, 0xFF]
 
 # The longest word the readers take; one more character is too long.
 WORD_BOUND = 65536
@@ -95,6 +97,11 @@ def data_rows(text):
             if re.search(rb"[0-9]", line) and b":" not in line]
 
 
+def pieced(inputs, choices):
+    """Each input led by each byte that chooses its pieces."""
+    return [bytes([choice]) + data for data in inputs for choice in choices]
+
+
 def replace_once(text, old, new):
     assert old in text, old
     return text.replace(old, new, 1)
@@ -105,10 +112,10 @@ def padded(number, length):
     return b"0" * (length - len(number)) + number
 
 
-def edge_seeds(fixtures):
-    """Seeds with words at the readers' bound and one character beyond it
-    (in the rows, the header's words and numbers, the column names, the
-    waypoints and an item file), and a file whose last token ends the input."""
+def long_word_seeds(fixtures):
+    """Seeds with words at the readers' bound and one character beyond it: in
+    the rows, the header's words and numbers, a column name, the waypoints
+    and an item file."""
     clock = read(os.path.join(fixtures, "filters", "clock.qba"))
     vehicle = read(os.path.join(fixtures, "stream_join", "gld.qba"))
     science = read(os.path.join(fixtures, "stream_join", "sci.qba"))
@@ -125,7 +132,6 @@ def edge_seeds(fixtures):
             replace_once(clock, b"sensors_per_cycle: 3",
                          b"sensors_per_cycle: " + padded(b"3", WORD_BOUND + 2)),
             replace_once(clock, b"\nm_present_time ", b"\n" + b"x" * (WORD_BOUND + 1) + b" "),
-            clock.rstrip(),
         ],
         "merge": [long_row + PART_SEPARATOR + science],
         "waypoints": [b"-" + padded(b"12.5", WORD_BOUND + 2) + b" 45.5\n",
@@ -141,9 +147,7 @@ def token_after_a_piece(fixtures, choice, length):
     whole token in the next piece."""
     clock = read(os.path.join(fixtures, "filters", "clock.qba"))
     header = clock[:clock.index(b"8 4 4 \n") + len(b"8 4 4 \n")]
-    row, lead = b"1100 50 1.5 \n", b"1170 270"
-    rows = row * ((FIRST_PIECE - len(header) - len(lead) - 1) // len(row))
-    before = header + rows + lead
+    before = header + b"1100 50 1.5 \n1170 270"
     before += b" " * (FIRST_PIECE - len(before))
     return bytes([choice]) + before + padded(b"3.25", length) + b" \n"
 
@@ -198,10 +202,13 @@ def main():
         if kind == "stdin" and program == "longname_fix":
             seeds["options"].append(bytes([OPTION_TABLES.index("longname_fix")]) + text)
 
-    for name, inputs in edge_seeds(fixtures).items():
-        seeds[name] += inputs
+    # A file whose last token ends the input, no white space after it.
+    seeds["asc_header"].append(read(os.path.join(fixtures, "filters", "clock.qba")).rstrip())
+
     for name in PIECED_TARGETS:
-        seeds[name] = [bytes([choice]) + data for data in seeds[name] for choice in PIECE_CHOICES]
+        seeds[name] = pieced(seeds[name], PIECE_CHOICES)
+    for name, inputs in long_word_seeds(fixtures).items():
+        seeds[name] += pieced(inputs, LONG_WORD_PIECE_CHOICES) if name in PIECED_TARGETS else inputs
     # A token at the bound in a piece of its own size and the white space
     # after it (0xee: pieces of 65537), one beyond it in a piece of 1 MiB
     # (0xfe).
