@@ -59,9 +59,9 @@ private:
 // at the 8 KiB the programs read at a time, and at the word bound.
 std::vector<std::size_t> piece_sizes(std::uint8_t choice);
 
-// A stream buffer that hands out its text in pieces of the sizes given, in
-// turn, as a pipe or a file read in blocks does: the reader must ask it for
-// more wherever a piece ends.
+// A stream buffer that hands out its text in pieces of the sizes given (at
+// least one), in turn, as a pipe or a file read in blocks does: the reader
+// must ask it for more wherever a piece ends.
 class pieces_buf : public std::streambuf {
 public:
     pieces_buf(std::string text, std::vector<std::size_t> sizes);
