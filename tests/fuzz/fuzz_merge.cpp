@@ -1,5 +1,7 @@
 // stream_join's merge of two ASCII data files, given as two parts of the
-// input (one part is merged with itself).
+// input after its first byte (one part is merged with itself), each read in
+// the pieces that byte chooses: the merge must read them in pieces as it
+// reads them whole.
 
 #include "fuzz_support.h"
 #include "qbd_error.h"
@@ -11,15 +13,34 @@
 
 using namespace quendle_binary_data;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+// What the merge wrote, with the message of the error that ended it.
+std::string merged(std::istream& vehicle, std::istream& science)
 {
-    const std::vector<std::string> parts = fuzz::split_parts(fuzz::text_of(data, size), 2);
-    std::istringstream vehicle(parts.front());
-    std::istringstream science(parts.back());
-    fuzz::discard_stream out;
+    std::ostringstream out;
     try {
         join_streams({vehicle, "vehicle"}, {science, "science"}, {out, "output"});
-    } catch (const qbd_error&) {
+    } catch (const qbd_error& e) {
+        return out.str() + "and fails with: " + e.get_err_msg();
     }
+    return out.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const fuzz::pieced_input input = fuzz::take_piece_sizes(data, size);
+    const std::vector<std::string> parts = fuzz::split_parts(input.text, 2);
+    fuzz::pieces_stream vehicle(parts.front(), input.sizes);
+    fuzz::pieces_stream science(parts.back(), input.sizes);
+    const std::string pieces = merged(vehicle, science);
+    std::istringstream whole_vehicle(parts.front());
+    std::istringstream whole_science(parts.back());
+    const std::string whole = merged(whole_vehicle, whole_science);
+    if (pieces != whole)
+        fuzz::fail("the merge reads its files in pieces as\n" + pieces + "\nand whole as\n" +
+                   whole);
     return 0;
 }

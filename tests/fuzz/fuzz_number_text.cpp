@@ -7,6 +7,7 @@
 // to standard error and aborts.
 
 #include "../datafile/number_text_reference.h"
+#include "fuzz_support.h"
 #include "kel_string.h"
 #include "qbd_number_text.h"
 
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,9 +41,8 @@ std::string result_text(bool failed, double value)
 [[noreturn]] void mismatch(const char* what, const std::string& of, const std::string& fast,
                            const std::string& reference)
 {
-    std::fprintf(stderr, "%s of %s: %s where the reference gives %s\n", what, of.c_str(),
-                 fast.c_str(), reference.c_str());
-    std::abort();
+    fuzz::fail(std::string(what) + " of " + of + ": " + fast + " where the reference gives " +
+               reference);
 }
 
 void check_general_text(double number)

@@ -1,12 +1,12 @@
-// The option parser over the same words from an argument vector and from a
-// text stream, with every combination of its control bits.  The first byte
-// of the input picks the declaration table; each further line is one word
-// of the argument vector, and the lines are the stream's text.
+// The option parser over the input's words, with every combination of its
+// control bits.  The first byte of the input picks the declaration table;
+// the rest is a text stream of words, and each of its lines is one word of
+// an argument vector.  The parse of the stream's words must be the parse of
+// the same words from an argument vector.
 
 #include "fuzz_support.h"
 #include "options.h"
 
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,19 +31,29 @@ const char* const* const tables[] = {epoch_clip_optv,  longname_fix_optv, route_
                                      empty_optv};
 const unsigned all_ctrls = 0x80;
 
-// Parses until the end of the options, reading every value handed out,
-// which must still be valid then.  Every call consumes a word or a letter,
-// so the number of calls is bounded by the text's length.
-void parse_all(Options& opts, OptIter& words, std::size_t text_size)
+// What one call of the parser gave: its result and the value, copied at
+// once, since a stream's word lasts only until its next line is read.
+std::string call_text(int result, const char* optarg)
 {
-    for (std::size_t calls = 0; calls <= text_size + 2; ++calls) {
+    return std::to_string(result) + (optarg != nullptr ? " \"" + std::string(optarg) + "\"" : "");
+}
+
+// Parses until the end of the options; returns every call's result.  Every
+// call but the last consumes a word or a letter of one, so that a text of
+// text_size characters ends its options within text_size + 2 calls: a parse
+// that goes on fails.
+std::vector<std::string> parse_all(Options& opts, OptIter& words, std::size_t text_size)
+{
+    std::vector<std::string> calls;
+    while (calls.size() < text_size + 2) {
         const char* optarg = nullptr;
         const int result = opts(words, optarg);
-        if (optarg != nullptr)
-            static_cast<void>(std::strlen(optarg));
+        calls.push_back(call_text(result, optarg));
         if (result == Options::opt_end)
-            return;
+            return calls;
     }
+    fuzz::fail("the options of a text of " + std::to_string(text_size) + " characters go on past " +
+               std::to_string(calls.size()) + " calls");
 }
 
 std::vector<std::string> lines_of(const std::string& text)
@@ -55,6 +65,33 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
+// The words a stream iterator takes from text.
+std::vector<std::string> stream_words_of(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    OptIstreamIter stream_words(in);
+    while (const char* word = stream_words())
+        words.push_back(word);
+    return words;
+}
+
+std::vector<const char*> argv_of(const std::vector<std::string>& words)
+{
+    std::vector<const char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    return argv;
+}
+
+std::string joined(const std::vector<std::string>& calls)
+{
+    std::string text;
+    for (const std::string& call : calls)
+        text += call + "\n";
+    return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -64,24 +101,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* const* optv = tables[data[0] % (sizeof tables / sizeof tables[0])];
     const std::string text = fuzz::text_of(data + 1, size - 1);
     const std::vector<std::string> lines = lines_of(text);
-    std::vector<const char*> argv;
-    for (const std::string& line : lines)
-        argv.push_back(line.c_str());
+    const std::vector<const char*> line_argv = argv_of(lines);
+    const std::vector<std::string> words = stream_words_of(text);
+    const std::vector<const char*> word_argv = argv_of(words);
 
     fuzz::discard_stream out;
     for (unsigned ctrls = 0; ctrls < all_ctrls; ++ctrls) {
-        Options over_argv("/bin/prog", optv);
+        Options over_lines("/bin/prog", optv);
+        over_lines.ctrls(ctrls);
+        OptArgvIter line_words(static_cast<int>(line_argv.size()), line_argv.data());
+        parse_all(over_lines, line_words, text.size());
+
+        Options over_argv("prog", optv);
         over_argv.ctrls(ctrls);
-        OptArgvIter argv_words(static_cast<int>(argv.size()), argv.data());
-        parse_all(over_argv, argv_words, text.size());
+        OptArgvIter argv_words(static_cast<int>(word_argv.size()), word_argv.data());
+        const std::vector<std::string> from_argv = parse_all(over_argv, argv_words, text.size());
 
         Options over_stream("prog", optv);
         over_stream.ctrls(ctrls);
         std::istringstream in(text);
         OptIstreamIter stream_words(in);
-        parse_all(over_stream, stream_words, text.size());
+        const std::vector<std::string> from_stream =
+            parse_all(over_stream, stream_words, text.size());
+        if (from_stream != from_argv ||
+            over_stream.explicit_endopts() != over_argv.explicit_endopts())
+            fuzz::fail("with controls " + std::to_string(ctrls) + " the stream's words parse as\n" +
+                       joined(from_stream) +
+                       "where the same words of an argument vector parse as\n" + joined(from_argv));
 
-        over_argv.usage(out, "positionals");
+        over_lines.usage(out, "positionals");
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -31,7 +32,68 @@ void remove_files_in(const std::string& dir)
     ::closedir(listing);
 }
 
+// Sizes around the token reader's block, the programs' read and the word
+// bound; 0 is one character without a get area.
+const std::size_t sizes_to_choose[16] = {0,  1,  2,   3,    7,    8,    13,    63,
+                                         64, 65, 127, 1000, 4096, 8192, 65537, 1 << 20};
+
 }  // namespace
+
+void fail(const std::string& what)
+{
+    std::fwrite(what.data(), 1, what.size(), stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+std::vector<std::size_t> piece_sizes(std::uint8_t choice)
+{
+    return {sizes_to_choose[choice & 0xf], sizes_to_choose[choice >> 4]};
+}
+
+pieces_buf::pieces_buf(std::string text, std::vector<std::size_t> sizes)
+    : text(std::move(text)),
+      sizes(std::move(sizes))
+{}
+
+// Called with the get area used up: sets up the next piece.  A piece
+// without a get area only shows its character; uflow takes it.
+pieces_buf::int_type pieces_buf::underflow()
+{
+    setg(nullptr, nullptr, nullptr);
+    if (next == text.size())
+        return traits_type::eof();
+    const std::size_t size = sizes[piece % sizes.size()];
+    if (size == 0)
+        return traits_type::to_int_type(text[next]);
+    char* const begin = &text[next];
+    const std::size_t length = std::min(size, text.size() - next);
+    setg(begin, begin, begin + length);
+    next += length;
+    ++piece;
+    return traits_type::to_int_type(*begin);
+}
+
+pieces_buf::int_type pieces_buf::uflow()
+{
+    const int_type c = underflow();
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return c;
+    if (gptr() == nullptr) {
+        ++next;
+        ++piece;
+    } else {
+        gbump(1);
+    }
+    return c;
+}
+
+pieced_input take_piece_sizes(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return {piece_sizes(0), ""};
+    return {piece_sizes(data[0]), text_of(data + 1, size - 1)};
+}
 
 work_dir& work_dir::instance()
 {

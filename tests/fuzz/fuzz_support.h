@@ -2,20 +2,27 @@
 #define FUZZ_SUPPORT_H
 
 // What the fuzz targets share: a sink for the text the code under test
-// writes, a working directory of the target's own, and the split of one
-// input into several files.  Linked into every target, it also silences
-// the standard output and error streams of the code under test before the
-// fuzzing starts (LLVMFuzzerInitialize).
+// writes, an input stream that hands its text out in pieces as a pipe does,
+// a working directory of the target's own, the split of one input into
+// several files, and the end of a run on a failed check.  Linked into every
+// target, it also silences the standard output and error streams of the
+// code under test before the fuzzing starts (LLVMFuzzerInitialize).
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <istream>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fuzz {
+
+// Writes what failed to standard error and aborts, so that the fuzzer keeps
+// the input.
+[[noreturn]] void fail(const std::string& what);
 
 // A stream buffer that takes every character and keeps none.
 class discard_buf : public std::streambuf {
@@ -42,6 +49,53 @@ public:
 private:
     discard_buf buf;
 };
+
+// The sizes of the pieces a text is handed out in, chosen by one byte of
+// the input: its low and its high four bits each pick a size, and the
+// pieces take the two in turn.  A size of 0 is one character handed out
+// with no get area, as a buffer synchronised with C stdio hands it out:
+// the byte 0 reads the whole text that way, 0xff in pieces of 1 MiB.  The
+// other sizes cut the text around the token reader's 64-character blocks,
+// at the 8 KiB the programs read at a time, and at the word bound.
+std::vector<std::size_t> piece_sizes(std::uint8_t choice);
+
+// A stream buffer that hands out its text in pieces of the sizes given (at
+// least one), in turn, as a pipe or a file read in blocks does: the reader
+// must ask it for more wherever a piece ends.
+class pieces_buf : public std::streambuf {
+public:
+    pieces_buf(std::string text, std::vector<std::size_t> sizes);
+
+protected:
+    int_type underflow() override;
+    int_type uflow() override;
+
+private:
+    std::string text;
+    std::vector<std::size_t> sizes;
+    std::size_t next = 0;   // the first character not yet handed out
+    std::size_t piece = 0;  // the number of pieces handed out
+};
+
+// An input stream over a pieces_buf.
+class pieces_stream : public std::istream {
+public:
+    pieces_stream(std::string text, std::vector<std::size_t> sizes)
+        : std::istream(&buf),
+          buf(std::move(text), std::move(sizes))
+    {}
+
+private:
+    pieces_buf buf;
+};
+
+// An input whose first byte chooses the piece sizes its text, the rest, is
+// read in.
+struct pieced_input {
+    std::vector<std::size_t> sizes;
+    std::string text;
+};
+pieced_input take_piece_sizes(const std::uint8_t* data, std::size_t size);
 
 // A directory of this process's own, made in the current directory and
 // removed with everything in it when the process ends normally.

@@ -15,6 +15,21 @@ import sys
 
 PART_SEPARATOR = b"\n=====\n"
 
+# The targets that read their text in pieces take the sizes from a first
+# byte (fuzz_support.h, piece_sizes): every seed of theirs is given read one
+# character at a time with no get area, in pieces of 65 and 7 characters,
+# in pieces of 8 KiB with one character without a get area between them,
+# and whole.  A seed with a long word, slow to read a character at a time,
+# is given only in pieces of 65 and 7 and whole.
+PIECED_TARGETS = ["asc_header", "merge", "waypoints"]
+PIECE_CHOICES = [0x00, 0x49, 0xD0, 0xFF]
+LONG_WORD_PIECE_CHOICES = [0x49, 0xFF]
+
+# The longest word the readers take; one more character is too long.
+WORD_BOUND = 65536
+# The size the four bits 14 choose.
+FIRST_PIECE = 65537
+
 # The option parser target picks its table by the first byte.
 OPTION_TABLES = ["epoch_clip", "longname_fix", "route_file_maker", "column_pick",
                  "stream_join"]
@@ -82,6 +97,61 @@ def data_rows(text):
             if re.search(rb"[0-9]", line) and b":" not in line]
 
 
+def pieced(inputs, choices):
+    """Each input led by each byte that chooses its pieces."""
+    return [bytes([choice]) + data for data in inputs for choice in choices]
+
+
+def replace_once(text, old, new):
+    assert old in text, old
+    return text.replace(old, new, 1)
+
+
+def padded(number, length):
+    """The number's text with leading zeros up to length characters."""
+    return b"0" * (length - len(number)) + number
+
+
+def long_word_seeds(fixtures):
+    """Seeds with words at the readers' bound and one character beyond it: in
+    the rows, the header's words and numbers, a column name, the waypoints
+    and an item file."""
+    clock = read(os.path.join(fixtures, "filters", "clock.qba"))
+    vehicle = read(os.path.join(fixtures, "stream_join", "gld.qba"))
+    science = read(os.path.join(fixtures, "stream_join", "sci.qba"))
+    rows = replace_once(clock, b"1050 100 2.0", b"1050 100 " + padded(b"2.0", WORD_BOUND))
+    rows = replace_once(rows, b"1150 200 3.25", b"1150 200 " + padded(b"3.25", WORD_BOUND + 1))
+    mission = b"mission_name: test.mi"
+    long_row = replace_once(vehicle, b"1239364820 20 2.25",
+                            b"1239364820 20 " + padded(b"2.25", WORD_BOUND + 1))
+    return {
+        "asc_header": [
+            rows,
+            replace_once(clock, mission, b"mission_name: " + b"m" * WORD_BOUND),
+            replace_once(clock, mission, b"mission_name: " + b"m" * (WORD_BOUND + 1)),
+            replace_once(clock, b"sensors_per_cycle: 3",
+                         b"sensors_per_cycle: " + padded(b"3", WORD_BOUND + 2)),
+            replace_once(clock, b"\nm_present_time ", b"\n" + b"x" * (WORD_BOUND + 1) + b" "),
+        ],
+        "merge": [long_row + PART_SEPARATOR + science],
+        "waypoints": [b"-" + padded(b"12.5", WORD_BOUND + 2) + b" 45.5\n",
+                      b"1" * WORD_BOUND + b" 2\n", b"1" * (WORD_BOUND + 1) + b" 2\n"],
+        "name_key": [b"m_depth " + b"a" * WORD_BOUND + b"\n", b"a" * (WORD_BOUND + 1) + b"\n"],
+    }
+
+
+def token_after_a_piece(fixtures, choice, length):
+    """An ASCII data file read in the pieces the byte choice chooses, the
+    first of 65537 characters, which ends in the white space before a token
+    of length characters: the token reader must ask for more and finds the
+    whole token in the next piece."""
+    clock = read(os.path.join(fixtures, "filters", "clock.qba"))
+    header = clock[:clock.index(b"8 4 4 \n") + len(b"8 4 4 \n")]
+    before = header + b"1100 50 1.5 \n1170 270"
+    before += b" " * (FIRST_PIECE - len(before))
+    return bytes([choice]) + before + padded(b"3.25", length) + b" \n"
+
+
 def main():
     source, output = sys.argv[1], sys.argv[2]
     fixtures = os.path.join(source, "tests", "fixtures")
@@ -131,6 +201,19 @@ def main():
             seeds["options"].append(table + "".join(w + "\n" for w in words).encode())
         if kind == "stdin" and program == "longname_fix":
             seeds["options"].append(bytes([OPTION_TABLES.index("longname_fix")]) + text)
+
+    # A file whose last token ends the input, no white space after it.
+    seeds["asc_header"].append(read(os.path.join(fixtures, "filters", "clock.qba")).rstrip())
+
+    for name in PIECED_TARGETS:
+        seeds[name] = pieced(seeds[name], PIECE_CHOICES)
+    for name, inputs in long_word_seeds(fixtures).items():
+        seeds[name] += pieced(inputs, LONG_WORD_PIECE_CHOICES) if name in PIECED_TARGETS else inputs
+    # A token at the bound in a piece of its own size and the white space
+    # after it (0xee: pieces of 65537), one beyond it in a piece of 1 MiB
+    # (0xfe).
+    seeds["asc_header"] += [token_after_a_piece(fixtures, 0xEE, WORD_BOUND),
+                            token_after_a_piece(fixtures, 0xFE, WORD_BOUND + 1)]
 
     for name, inputs in seeds.items():
         directory = os.path.join(output, name)
