@@ -1,5 +1,7 @@
 #include "program_start.h"
 
+#include "error_sink.h"
+#include "named_streams.h"
 #include "output_file_replacement.h"
 #include "standard_descriptors.h"
 
@@ -36,12 +38,17 @@ void make_end_lines(const char* program_name, write_error_line write_error)
     append(leadin, "ERROR prog: ");
     append(leadin, program_name);
     append(leadin, ": ");
+    // The lines of error_sink.h's frame and of a failed write of standard
+    // output, put together without allocating.
     std::strcpy(unhandled_exception_line, leadin);
-    append(unhandled_exception_line, "Unknown Exception Caught\n");
+    append(unhandled_exception_line, unknown_exception_message);
+    append(unhandled_exception_line, "\n");
     close_failure_line[0] = '\0';
     if (write_error == write_error_line::after_leadin)
         append(close_failure_line, leadin);
-    append(close_failure_line, "Error writing standard output\n");
+    append(close_failure_line, write_error_words);
+    append(close_failure_line, standard_output_name);
+    append(close_failure_line, "\n");
 }
 
 void write_to_standard_error(const end_line& line)

@@ -1,38 +1,48 @@
 #include "program_error_handler.h"
 
+#include "error_sink.h"
 #include "read_failure.h"
 
 #include <iostream>
+#include <optional>
 
 namespace quendle_binary_data {
 
-int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work)
+namespace {
+
+// What a qbd_error ends a run with: its message, and status 1 for a failed
+// read or write, 0 for an error in the data.
+std::optional<failure_report> report_of_qbd_error()
 {
     try {
-        work();
-        return 0;
+        throw;
     } catch (const io_failure_error& err) {
-        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
-        return 1;
+        return failure_report{err.get_err_msg(), system_failure_status};
     } catch (const qbd_error& err) {
-        std::cerr << error_msg_leadin << err.get_err_msg() << std::endl;
+        return failure_report{err.get_err_msg(), 0};
     } catch (...) {
-        std::cerr << error_msg_leadin << "Unknown Exception Caught" << std::endl;
-        return handling_allocation_failure() ? 1 : 0;
+        return std::nullopt;
     }
-    return 0;
+}
+
+}  // namespace
+
+int run_reporting_errors(const std::string& error_msg_leadin, const std::function<void()>& work)
+{
+    return ::run_reporting_errors(error_sink(std::cerr, error_msg_leadin), work,
+                                  report_of_qbd_error);
 }
 
 void flush_output(const named_output& output)
 {
-    if (!output.stream.flush())
-        throw io_failure_error("Error writing " + output.name);
+    if (write_failed(output.stream))
+        throw io_failure_error(write_error_message(output.name));
 }
 
 void check_read(const named_input& input)
 {
     if (read_failed(input.stream))
-        throw io_failure_error("Error reading " + input.name);
+        throw io_failure_error(read_error_message(input.name));
 }
 
 namespace {
@@ -56,16 +66,6 @@ void run_reading(std::initializer_list<named_input> inputs, const std::function<
         throw;
     }
     check_reads(inputs);
-}
-
-named_input standard_input()
-{
-    return {std::cin, "standard input"};
-}
-
-named_output standard_output()
-{
-    return {std::cout, "standard output"};
 }
 
 void run_reading_standard_input(const std::function<void()>& work)

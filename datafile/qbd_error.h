@@ -1,16 +1,17 @@
 #ifndef QBD_ERROR_H
 #define QBD_ERROR_H
 
+#include "allocation_failure.h"
+
 #include <exception>
-#include <new>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 namespace quendle_binary_data {
 
 // How a failure ends a program, the one policy that qbd_errors_only below
-// and run_reporting_errors (program_error_handler.h) share:
+// and run_reporting_errors (program_error_handler.h, over the program's
+// frame of error_sink.h) share:
 // - An error in the data, or in how a file is named or used, is a
 //   qbd_error.  It reaches the program's one handler, run_reporting_errors,
 //   which prints it; the program ends with the status it gives such errors.
@@ -69,20 +70,9 @@ private:
     std::string _err_msg;
 };
 
-// True inside a handler of an allocation failure: std::bad_alloc or
-// std::length_error.
-inline bool handling_allocation_failure()
-{
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return true;
-    } catch (const std::length_error&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+// The program's test for an allocation failure (allocation_failure.h), here
+// under its name in the data-file library too.
+using ::handling_allocation_failure;
 
 // Inside a handler at an operation's exception boundary, for an exception
 // other than qbd_error: passes an allocation failure on, and ends the

@@ -81,5 +81,5 @@ int main(int argc, char* argv[])
         std::cerr << ":( Error!" << std::endl;
         return cmdline.usage_error();
     }
-    return make_route_file(options, std::cin, std::cout);
+    return make_route_file(options, std::cin, std::cout, std::cerr);
 }

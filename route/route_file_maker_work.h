@@ -4,8 +4,7 @@
 // route_file_maker's work on its input and output, apart from its command
 // line.
 
-#include <istream>
-#include <ostream>
+#include <iostream>
 
 // The version that the usage text and every file written name.
 extern const char route_file_maker_version[];
@@ -27,8 +26,10 @@ bool is_legal_file_number(int file_number);
 // own name.  That file is put in place only once written whole, and one
 // that cannot be written is reported before in is read.  A pair that is not
 // legal or not made of numbers, a failed read of in and a failed write end
-// the run with a line on standard error, which calls in standard input and
-// out standard output, as they are in the program.  Returns the exit status.
-int make_route_file(const route_file_options& options, std::istream& in, std::ostream& out);
+// the run with a line on err, which calls in standard input and out
+// standard output, as they are in the program.  out is left with the
+// precision and format flags it came with.  Returns the exit status.
+int make_route_file(const route_file_options& options, std::istream& in, std::ostream& out,
+                    std::ostream& err = std::cerr);
 
 #endif

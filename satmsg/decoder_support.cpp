@@ -1,10 +1,13 @@
 #include "decoder_support.h"
 
 #include "argosdecode.h"
+#include "error_sink.h"
+#include "named_streams.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -22,14 +25,18 @@ void print_data_buffer(const unsigned char* buffer, int count)
     std::printf("\n");
 }
 
+// The decoder's error lines, on standard error.
+error_sink errors_of(const program_arguments& args)
+{
+    return error_sink(std::cerr, args.error_msg_leadin());
+}
+
 // Ends the run with status, or with 1 when the report could not be written
 // out whole: a failed write must not pass as a decoded message.
 [[noreturn]] void end_run(const program_arguments& args, int status)
 {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%sError writing standard output\n", args.error_msg_leadin().c_str());
-        std::exit(1);
-    }
+    if (errors_of(args).reported_write_failure(standard_output()))
+        std::exit(system_failure_status);
     std::exit(status);
 }
 
@@ -48,10 +55,8 @@ int acquire_message(const program_arguments& args, unsigned char* buffer, int he
     }
     // The bytes before a failed read are not the message: nothing of them is
     // shown, lest they pass for a message cut short.
-    if (std::ferror(stdin)) {
-        std::fprintf(stderr, "%sError reading standard input\n", args.error_msg_leadin().c_str());
+    if (errors_of(args).reported_read_failure(standard_input()))
         return -1;
-    }
     print_data_buffer(buffer, count);
     return count;
 }
@@ -59,6 +64,9 @@ int acquire_message(const program_arguments& args, unsigned char* buffer, int he
 void run_decoder(int argc, char* argv[], const decoder_steps& steps)
 {
     const program_arguments args = start_program(argc, argv, steps.program_name);
+    // The report goes out through C stdio, flushed where end_run checks it;
+    // an error line does not flush it on the way, as std::cerr's tie would.
+    std::cerr.tie(nullptr);
     steps.print_banner();
     unsigned char message[hex_octant_bytes];
     const int count = acquire_message(args, message, steps.message_bytes);

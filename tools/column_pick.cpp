@@ -4,8 +4,10 @@
 
 #include "column_pick_work.h"
 #include "command_line.h"
+#include "error_sink.h"
 #include "input_vector.h"
 #include "line_block_buffer.h"
+#include "named_streams.h"
 #include "program_error_handler.h"
 #include "program_start.h"
 
@@ -13,8 +15,6 @@
 #include <optional>
 
 using quendle_binary_data::run_reporting_errors;
-using quendle_binary_data::standard_input;
-using quendle_binary_data::standard_output;
 
 namespace {
 
@@ -82,5 +82,5 @@ int main(int argc, char* argv[])
         return *option_status;
     // Errors in the data end with status 0, input that was not read or output
     // that was not written with 1.
-    return std::cout ? status : 1;
+    return std::cout ? status : system_failure_status;
 }

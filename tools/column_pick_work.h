@@ -7,6 +7,7 @@
 // when it flushes it.
 
 #include "input_vector.h"
+#include "named_streams.h"
 #include "program_error_handler.h"
 
 // Passes the header of the ASCII data file in, its filename with "-sf"
@@ -15,8 +16,7 @@
 // data throws qbd_error; a failed read of in throws io_failure_error "Error
 // reading " + in.name (run_reading), and output that could not be written
 // "Error writing " + out.name.
-void pick_columns(const quendle_binary_data::named_input& in,
-                  const quendle_binary_data::named_output& out,
+void pick_columns(const named_input& in, const named_output& out,
                   const InputVector& pass_through_sensor_vector);
 
 #endif

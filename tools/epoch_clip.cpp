@@ -5,7 +5,9 @@
 
 #include "command_line.h"
 #include "epoch_clip_work.h"
+#include "error_sink.h"
 #include "line_block_buffer.h"
+#include "named_streams.h"
 #include "program_error_handler.h"
 #include "program_start.h"
 
@@ -14,8 +16,6 @@
 #include <string>
 
 using quendle_binary_data::run_reporting_errors;
-using quendle_binary_data::standard_input;
-using quendle_binary_data::standard_output;
 
 namespace {
 
@@ -89,5 +89,5 @@ int main(int argc, char* argv[])
     });
     // Errors in the data end with status 0, input that was not read or output
     // that was not written with 1.
-    return std::cout ? status : 1;
+    return std::cout ? status : system_failure_status;
 }

@@ -8,8 +8,6 @@
 
 using quendle_binary_data::check_read;
 using quendle_binary_data::flush_output;
-using quendle_binary_data::named_input;
-using quendle_binary_data::named_output;
 using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_row_writer;
 using quendle_binary_data::qbd_sensor_value_collection;

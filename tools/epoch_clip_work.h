@@ -6,6 +6,7 @@
 // (standard_output_in_line_blocks), a caller with a stream of its own
 // when it flushes it.
 
+#include "named_streams.h"
 #include "program_error_handler.h"
 
 // Passes the header of the ASCII data file in, its filename with "-tf"
@@ -16,8 +17,7 @@
 // failed read of in throws io_failure_error "Error reading " + in.name
 // (run_reading), and output that could not be written "Error writing " +
 // out.name.
-void clip_rows(const quendle_binary_data::named_input& in,
-               const quendle_binary_data::named_output& out, bool are_using_epoch_time,
+void clip_rows(const named_input& in, const named_output& out, bool are_using_epoch_time,
                double earliest_included_t, double latest_included_t);
 
 #endif

@@ -3,11 +3,12 @@
 // read from inside the file.
 
 #include "command_line.h"
+#include "error_sink.h"
 #include "long_name.h"
 #include "mlg_file.h"
+#include "named_streams.h"
 #include "program_start.h"
 #include "qbd_reader.h"
-#include "read_failure.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,9 +28,9 @@ namespace {
 const char* const optv[] = {"h|help", "s|stdin", nullptr};
 const char usage_str_tail[] = "<file> ... <file>";
 
-// How the run's error messages begin, and its exit status so far.
+// Where the run's error lines go, and its exit status so far.
 struct run_state {
-    const std::string& error_msg_leadin;
+    const error_sink& errors;
     // 1 once a file could not be read or renamed.
     int status;
 };
@@ -91,7 +92,7 @@ bool rename_qbd(const char* filename, std::string& new_filename, run_state& run)
     std::string orig_basename, new_basename;
     const names_found found = names_inside(filename, orig_basename, new_basename);
     if (found == names_found::read_failed) {
-        std::cerr << run.error_msg_leadin << "Error reading " << filename << std::endl;
+        run.errors.report(read_error_message(filename));
         run.status = 1;
     }
     if (found != names_found::yes)
@@ -117,12 +118,10 @@ bool rename_qbd(const char* filename, std::string& new_filename, run_state& run)
 
 // Ends the run when standard output has failed: the names of files renamed
 // must not go missing unnoticed.
-void check_standard_output(const std::string& error_msg_leadin)
+void check_standard_output(const error_sink& errors)
 {
-    if (!std::cout) {
-        std::cerr << error_msg_leadin << "Error writing standard output" << std::endl;
-        std::exit(1);
-    }
+    if (errors.reported_write_failure(standard_output()))
+        std::exit(system_failure_status);
 }
 
 // Renames one file and prints its new name.
@@ -131,16 +130,15 @@ void handle_file(const char* orig_filename, run_state& run)
     std::string new_filename;
     if (rename_qbd(orig_filename, new_filename, run)) {
         std::cout << new_filename << std::endl;
-        check_standard_output(run.error_msg_leadin);
+        check_standard_output(run.errors);
     }
 }
 
 // Ends the run with status once the usage text written to standard output
 // has gone out whole.
-[[noreturn]] void end_after_usage(const program_arguments& args, int status)
+[[noreturn]] void end_after_usage(const error_sink& errors, int status)
 {
-    std::cout.flush();
-    check_standard_output(args.error_msg_leadin());
+    check_standard_output(errors);
     std::exit(status);
 }
 
@@ -149,10 +147,11 @@ void handle_file(const char* orig_filename, run_state& run)
 int main(int argc, char* argv[])
 {
     const program_arguments args = start_program(argc, argv, "longname_fix");
+    const error_sink errors(std::cerr, args.error_msg_leadin());
     // The usage text is part of this program's output.
     command_line cmdline(args, optv, usage_str_tail, std::cout);
     if (args.count() == 0)
-        end_after_usage(args, cmdline.usage_error());
+        end_after_usage(errors, cmdline.usage_error());
 
     bool read_from_stdin = false;
     const char* optarg = nullptr;
@@ -162,27 +161,25 @@ int main(int argc, char* argv[])
         case 'h': {
             const int status = cmdline.help();
             std::cout << "This is version " << VERSION_NUM << std::endl;
-            end_after_usage(args, status);
+            end_after_usage(errors, status);
         }
         case 's':
             read_from_stdin = true;
             break;
         default:
-            end_after_usage(args, cmdline.option_error());
+            end_after_usage(errors, cmdline.option_error());
         }
     }
 
-    run_state run{args.error_msg_leadin(), 0};
+    run_state run{errors, 0};
     for (int i = cmdline.words_read(); i < args.count(); ++i)
         handle_file(args[i], run);
     if (read_from_stdin) {
         OptIstreamIter in_iter(std::cin);
         while (const char* orig_filename = in_iter())
             handle_file(orig_filename, run);
-        if (read_failed(std::cin)) {
-            std::cerr << run.error_msg_leadin << "Error reading standard input" << std::endl;
-            return 1;
-        }
+        if (errors.reported_read_failure(standard_input()))
+            return system_failure_status;
     }
     return run.status;
 }

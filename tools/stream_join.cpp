@@ -3,6 +3,7 @@
 
 #include "command_line.h"
 #include "line_block_buffer.h"
+#include "named_streams.h"
 #include "program_error_handler.h"
 #include "program_start.h"
 #include "qbd_error.h"
@@ -14,7 +15,6 @@
 
 using quendle_binary_data::qbd_error;
 using quendle_binary_data::run_reporting_errors;
-using quendle_binary_data::standard_output;
 
 namespace {
 

@@ -6,8 +6,6 @@
 
 using quendle_binary_data::check_read;
 using quendle_binary_data::flush_output;
-using quendle_binary_data::named_input;
-using quendle_binary_data::named_output;
 using quendle_binary_data::qbd_asc_header;
 using quendle_binary_data::qbd_asc_merged_header;
 using quendle_binary_data::qbd_row_writer;

@@ -7,6 +7,7 @@
 // (standard_output_in_line_blocks), a caller with a stream of its own
 // when it flushes it.
 
+#include "named_streams.h"
 #include "program_error_handler.h"
 
 // Merges the vehicle ASCII data file glider_input and the science ASCII
@@ -16,8 +17,7 @@
 // qbd_error; a failed read of an input throws io_failure_error "Error
 // reading " + its name (run_reading), and output that could not be written
 // "Error writing " + out.name.
-void join_streams(const quendle_binary_data::named_input& glider_input,
-                  const quendle_binary_data::named_input& science_input,
-                  const quendle_binary_data::named_output& out);
+void join_streams(const named_input& glider_input, const named_input& science_input,
+                  const named_output& out);
 
 #endif

@@ -32,4 +32,17 @@ protected:
     int_type overflow(int_type) override { return traits_type::eof(); }
 };
 
+// Holds what is written to it until a flush, which fails as a device's
+// write does: only a flush of a stream over it tells.
+class flush_error_buf : public std::streambuf {
+public:
+    flush_error_buf() { setp(_held, _held + sizeof _held); }
+
+protected:
+    int sync() override { return -1; }
+
+private:
+    char _held[256];
+};
+
 #endif
