@@ -1,6 +1,6 @@
 #include "line_block_buffer.h"
 
-#include "output_file_replacement.h"
+#include "termination_signals.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,7 +77,7 @@ bool line_block_buffer::write_blocks(const char* first, const char* last)
     if (first == last)
         return true;
     if (_to_regular_file) {
-        const output_file_replacement::signals_held held;
+        const signals_held held;
         if (!write_all(first, last)) {
             fail();
             return false;

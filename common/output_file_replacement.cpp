@@ -1,6 +1,9 @@
 #include "output_file_replacement.h"
 
+#include "termination_signals.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +18,6 @@
 
 namespace {
 
-const int termination_signals[] = {SIGTERM, SIGINT, SIGHUP};
-
 // Hidden, as a file that is not complete yet.
 const char* const temporary_name_pattern = ".qtmp.XXXXXX";
 
@@ -25,27 +26,7 @@ const char* const temporary_name_pattern = ".qtmp.XXXXXX";
 const std::chrono::seconds longest_lock_wait(10);
 const timespec lock_retry_pause = {0, 10 * 1000 * 1000};
 
-sigset_t termination_signal_set()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal_number : termination_signals)
-        sigaddset(&set, signal_number);
-    return set;
-}
-
 }  // namespace
-
-output_file_replacement::signals_held::signals_held()
-{
-    const sigset_t set = termination_signal_set();
-    sigprocmask(SIG_BLOCK, &set, &_previous);
-}
-
-output_file_replacement::signals_held::~signals_held()
-{
-    sigprocmask(SIG_SETMASK, &_previous, nullptr);
-}
 
 // Tried without blocking, so that a holder that never lets go cannot keep
 // the run waiting; an interrupted try is tried again.

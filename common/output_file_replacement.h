@@ -3,7 +3,6 @@
 
 #include "descriptor_output_buffer.h"
 
-#include <signal.h>
 #include <sys/types.h>
 
 #include <initializer_list>
@@ -23,19 +22,6 @@
 // directory changes no other file through this program.
 class output_file_replacement {
 public:
-    // While one exists, those signals wait: several commits made under one
-    // take effect together or, when a signal ends the run first, not at all.
-    class signals_held {
-    public:
-        signals_held();
-        signals_held(const signals_held&) = delete;
-        signals_held& operator=(const signals_held&) = delete;
-        ~signals_held();
-
-    private:
-        sigset_t _previous;
-    };
-
     // While one exists, this run holds the exclusive lock on the current
     // directory that every run takes to put several files in place there,
     // so that no other run's commits come between the ones made under it.

@@ -115,24 +115,6 @@ std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& s
     return m_filename;
 }
 
-void convert_standard_input(
-    const std::string& suffix, const std::string& script_extension,
-    const std::function<void(const qbd_asc_header&, std::ostream&)>& write_script)
-{
-    run_reading_standard_input([&] {
-        qbd_asc_header hdr(std::cin);
-        check_input_not_failed(std::cin);
-        const std::string base_filename = base_matlab_filename(hdr, suffix);
-        write_converter_files(
-            base_filename + script_extension, [&](std::ostream& file) { write_script(hdr, file); },
-            base_filename + ".dat",
-            [](std::ostream& dat) {
-                copy_remaining_input(std::cin, dat);
-                check_read(standard_input());
-            });
-    });
-}
-
 std::string matlab_quoted(const std::string& text)
 {
     std::string quoted;

@@ -38,17 +38,6 @@ void write_converter_files(const std::string& script_filename,
 // its filename_extension and suffix, with every '-' turned into '_'.
 std::string base_matlab_filename(const qbd_asc_header& hdr, const std::string& suffix);
 
-// The whole work of a converter whose data file holds the input's rows
-// unchanged: reads the header from standard input, then writes the script
-// or index, named base + script_extension, with write_script, and the data
-// file base + ".dat" with the rest of standard input (write_converter_files),
-// base being base_matlab_filename(hdr, suffix).  A read of standard input
-// that fails is reported as such (run_reading_standard_input), and the data
-// file cut short by it is not put in place.
-void convert_standard_input(
-    const std::string& suffix, const std::string& script_extension,
-    const std::function<void(const qbd_asc_header&, std::ostream&)>& write_script);
-
 // The text as it must stand between single quotes in a MATLAB script: every
 // single quote written twice, everything else unchanged.
 std::string matlab_quoted(const std::string& text);

@@ -3,6 +3,7 @@
 // numeric data file holding the rows unchanged.
 
 #include "converter_support.h"
+#include "converter_work.h"
 #include "program_start.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
@@ -79,43 +80,53 @@ std::string start_clock_name(const qbd_asc_header& hdr, const qbd_sensor_value_c
     return science_clock;
 }
 
-// Reads the ASCII data file on standard input and writes the script and the
-// data file.
-void write_basic_script_and_data()
+// Reads the first data line, and from it the start time the script gives
+// (start_secs_since_eden); returns the line whole, the data file's first.
+std::string take_first_data_line(const qbd_asc_header& hdr, std::istream& ins,
+                                 double& start_secs_since_eden)
 {
-    qbd_asc_header hdr(std::cin);
-
-    const std::string first_data_line = read_first_data_line(std::cin);
+    const std::string first_data_line = read_first_data_line(ins);
     // Reading the row from a text consumes the text: a copy of the line is
     // read, the line itself goes whole into the data file.
     std::string unread_line = first_data_line;
     qbd_sensor_value_collection first_line_values(hdr);
     first_line_values.read_asc(unread_line);
     const std::string clock_name = start_clock_name(hdr, first_line_values);
-    const double mission_start_secs_since_eden =
-        first_line_values.lookup_as_double(hdr.sensor_list, clock_name);
+    start_secs_since_eden = first_line_values.lookup_as_double(hdr.sensor_list, clock_name);
+    return first_data_line;
+}
 
-    // The base name is also a variable name inside the script.
+// The base name is also a variable name inside the script.
+void check_base_filename(const qbd_asc_header& hdr)
+{
     const std::string base_filename = base_matlab_filename(hdr, "");
     if (!is_matlab_name(base_filename)) {
         std::ostringstream emsg;
         emsg << "Couldn't open filename: " << base_filename << ".m";
         throw qbd_error(emsg);
     }
-    write_converter_files(
-        base_filename + ".m",
-        [&](std::ostream& mf) { gen_the_m_file(hdr, mission_start_secs_since_eden, mf); },
-        base_filename + ".dat",
-        [&](std::ostream& dat) {
-            dat << first_data_line;
-            copy_remaining_input(std::cin, dat);
-            check_read(standard_input());
+}
+
+// Reads the ASCII data file on standard input and writes the script and the
+// data file.
+void write_basic_script_and_data()
+{
+    double mission_start_secs_since_eden = 0;
+    convert_ascii_data_file(
+        standard_input(), write_converter_files, "", ".m",
+        [&](const qbd_asc_header& hdr, std::ostream& mf) {
+            gen_the_m_file(hdr, mission_start_secs_since_eden, mf);
+        },
+        [&](const qbd_asc_header& hdr, std::istream& ins) {
+            std::string first_data_line =
+                take_first_data_line(hdr, ins, mission_start_secs_since_eden);
+            check_base_filename(hdr);
+            return first_data_line;
         });
 }
 
 int main(int argc, char* argv[])
 {
     const program_arguments args = start_program(argc, argv, "mfile_basic");
-    return run_reporting_errors(args.error_msg_leadin(),
-                                [] { run_reading_standard_input(write_basic_script_and_data); });
+    return run_reporting_errors(args.error_msg_leadin(), write_basic_script_and_data);
 }

@@ -4,6 +4,7 @@
 // keys), and a numeric data file holding the rows unchanged.
 
 #include "converter_support.h"
+#include "converter_work.h"
 #include "program_start.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
@@ -48,6 +49,8 @@ void gen_the_m_file(const qbd_asc_header& hdr, std::ostream& mf)
 int main(int argc, char* argv[])
 {
     const program_arguments args = start_program(argc, argv, "mfile_lookup");
-    return run_reporting_errors(args.error_msg_leadin(),
-                                [] { convert_standard_input(base_suffix, ".m", gen_the_m_file); });
+    return run_reporting_errors(args.error_msg_leadin(), [] {
+        convert_ascii_data_file(standard_input(), write_converter_files, base_suffix, ".m",
+                                gen_the_m_file);
+    });
 }

@@ -4,6 +4,7 @@
 // unchanged.
 
 #include "converter_support.h"
+#include "converter_work.h"
 #include "program_start.h"
 #include "qbd_asc_header.h"
 #include "qbd_error.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
 {
     const program_arguments args = start_program(argc, argv, "txt_export");
     return run_reporting_errors(args.error_msg_leadin(), [] {
-        convert_standard_input(base_suffix, ".txt", gen_the_txt_file);
+        convert_ascii_data_file(standard_input(), write_converter_files, base_suffix, ".txt",
+                                gen_the_txt_file);
     });
 }

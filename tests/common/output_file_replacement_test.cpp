@@ -1,4 +1,5 @@
 #include "output_file_replacement.h"
+#include "termination_signals.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -315,7 +316,7 @@ TEST_F(OutputFileReplacementTest, CommitsUnderHeldSignalsTakeEffectTogether)
             output_file_replacement second("other");
             write_new(first);
             write_new(second);
-            const output_file_replacement::signals_held held;
+            const signals_held held;
             std::raise(SIGTERM);
             first.commit();
             second.commit();

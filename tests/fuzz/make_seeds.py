@@ -168,6 +168,7 @@ def main():
     seeds["merge"] = [read(p) for p in ascii_files]
     ascii_texts = seeds["asc_header"] + [as_bytes(content) for _, kind, content in sections
                                          if kind == "stdin" and content.startswith("qbd_label:")]
+    seeds["converters"] = ascii_texts
     # One row of numbers a seed, each row once.
     seeds["number_text"] = list(dict.fromkeys(row for text in ascii_texts
                                               for row in data_rows(text)))
