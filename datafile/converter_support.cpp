@@ -83,8 +83,8 @@ void put_in_place(output_file_replacement& script, output_file_replacement& dat)
 
 void print_filename(const std::string& filename)
 {
-    if (!(std::cout << filename << std::endl))
-        throw io_failure_error("Error writing standard output");
+    std::cout << filename << '\n';
+    flush_output(standard_output());
 }
 
 }  // namespace

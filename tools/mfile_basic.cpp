@@ -11,7 +11,6 @@
 #include "word_reader.h"
 
 #include <cmath>
-#include <iostream>
 #include <sstream>
 #include <string>
 
