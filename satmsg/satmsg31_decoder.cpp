@@ -1,5 +1,7 @@
-// Decodes the vehicle's 31-byte satellite status message from hexadecimal
-// text on standard input.
+// satmsg31's banner, and the fields of the vehicle's 31-byte satellite
+// status message as they are printed.
+
+#include "satmsg31_decoder.h"
 
 #include "argosdecode.h"
 #include "decoder_support.h"
@@ -30,57 +32,54 @@ const position_lines fixes[] = {
     {"Last Too-Far Fix     %4.2f  %4.2f  %0.0f mins old\n", "Last Too-Far Fix     <none>\n"},
 };
 
-void print_banner()
+void print_banner(std::FILE* out)
 {
-    std::printf("satmsg31.exe\n");
-    std::printf("  NOTICE: I only work with 31 byte PTT data packets.\n");
-    std::printf("  Use satmsg32.exe for legacy (pre Mar05) 32 byte data formats.\n\n");
-    std::printf("  usage: [-hexbytes | -hexoctant]\n");
-    std::printf("  I'm looking for data from glider argos email on stdin.\n");
+    std::fprintf(out, "satmsg31.exe\n");
+    std::fprintf(out, "  NOTICE: I only work with 31 byte PTT data packets.\n");
+    std::fprintf(out, "  Use satmsg32.exe for legacy (pre Mar05) 32 byte data formats.\n\n");
+    std::fprintf(out, "  usage: [-hexbytes | -hexoctant]\n");
+    std::fprintf(out, "  I'm looking for data from glider argos email on stdin.\n");
 }
 
-int print_present_time(const unsigned char* field)
+int print_present_time(std::FILE* out, const unsigned char* field)
 {
     std::uint32_t seconds;
     int used = argos_decode_ulong(field, &seconds);
-    std::printf("Present Time         %0.0f secs since 1970\n", static_cast<double>(seconds));
+    std::fprintf(out, "Present Time         %0.0f secs since 1970\n", static_cast<double>(seconds));
     std::time_t instant = seconds;
     const char* text = std::asctime(std::gmtime(&instant));
-    std::printf("                     %.*s UTC\n", static_cast<int>(std::strcspn(text, "\n")),
-                text);
+    std::fprintf(out, "                     %.*s UTC\n", static_cast<int>(std::strcspn(text, "\n")),
+                 text);
     return used;
 }
 
-int print_current(const unsigned char* field)
+int print_current(std::FILE* out, const unsigned char* field)
 {
     const double pi = 3.141592653589793;
     double east, north;
     int used = argos_decode_current(field, &east, &north);
-    std::printf("Ocean Current        %4.2f N %4.2f E (m/s)\n", north, east);
+    std::fprintf(out, "Ocean Current        %4.2f N %4.2f E (m/s)\n", north, east);
     double speed = magnitude(east, north);
     double heading = heading_of_vector(east, north) * 180.0 / pi;
-    std::printf("                     %4.2f m/s toward %4.2f degMag\n", speed, heading);
+    std::fprintf(out, "                     %4.2f m/s toward %4.2f degMag\n", speed, heading);
     return used;
 }
 
 // Prints the decoded fields of the whole message.
-void print_message(const unsigned char* message)
+void print_message(std::FILE* out, const unsigned char* message)
 {
     const unsigned char* field = message;
-    field += print_present_time(field);
+    field += print_present_time(out, field);
     for (const position_lines& fix : fixes)
-        field += print_position(field, fix);
-    field += print_current(field);
+        field += print_position(out, field, fix);
+    field += print_current(out, field);
     // The check value follows the fields it checks.
     unsigned char received;
     argos_decode_as_uchar(field, &received);
-    print_check(checksum_lines, received, compute_8bit_checksum(message, checked_bytes));
+    print_check(out, checksum_lines, received, compute_8bit_checksum(message, checked_bytes));
 }
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
-    run_decoder(argc, argv,
-                {"satmsg31", print_banner, message_bytes, short_message_format, print_message});
-}
+const decoder_steps satmsg31_decoder = {"satmsg31", print_banner, message_bytes,
+                                        short_message_format, print_message};

@@ -1,5 +1,7 @@
-// Decodes the vehicle's legacy 32-byte satellite status message from
-// hexadecimal text on standard input.
+// satmsg32's banner, and the fields of the vehicle's legacy 32-byte satellite
+// status message as they are printed.
+
+#include "satmsg32_decoder.h"
 
 #include "argosdecode.h"
 #include "crc_16.h"
@@ -31,50 +33,47 @@ const char* const status_formats[] = {
     "Oldest Status         %d %s\n",
 };
 
-void print_banner()
+void print_banner(std::FILE* out)
 {
-    std::printf("satmsg32.exe\n");
-    std::printf("  NOTICE: I only work with the legacy PTT 32 byte data packets.\n");
-    std::printf("  Use satmsg31.exe for newer (post Mar05) 31 byte data formats.\n\n");
-    std::printf("  usage: [-hexbytes | -hexoctant]\n");
-    std::printf("  I'm looking for data from glider argos email on stdin.\n");
+    std::fprintf(out, "satmsg32.exe\n");
+    std::fprintf(out, "  NOTICE: I only work with the legacy PTT 32 byte data packets.\n");
+    std::fprintf(out, "  Use satmsg31.exe for newer (post Mar05) 31 byte data formats.\n\n");
+    std::fprintf(out, "  usage: [-hexbytes | -hexoctant]\n");
+    std::fprintf(out, "  I'm looking for data from glider argos email on stdin.\n");
 }
 
-int print_mission(const unsigned char* field)
+int print_mission(std::FILE* out, const unsigned char* field)
 {
     unsigned int mission;
     int used = argos_decode_unsigned(field, &mission);
-    std::printf("Curr/Last Mission     %u\n", mission);
+    std::fprintf(out, "Curr/Last Mission     %u\n", mission);
     return used;
 }
 
-int print_status(const unsigned char* field, const char* format)
+int print_status(std::FILE* out, const unsigned char* field, const char* format)
 {
     int code;
     int used = argos_decode_as_byte(field, &code);
-    std::printf(format, code, mission_status_as_str(code));
+    std::fprintf(out, format, code, mission_status_as_str(code));
     return used;
 }
 
 // Prints the decoded fields of the whole message.
-void print_message(const unsigned char* message)
+void print_message(std::FILE* out, const unsigned char* message)
 {
     const unsigned char* field = message;
     for (const position_lines& position : positions)
-        field += print_position(field, position);
-    field += print_mission(field);
+        field += print_position(out, field, position);
+    field += print_mission(out, field);
     for (const char* format : status_formats)
-        field += print_status(field, format);
+        field += print_status(out, field, format);
     // The check value follows the fields it checks.
     unsigned int received;
     argos_decode_unsigned(field, &received);
-    print_check(crc_lines, received, compute_crc_16(message, checked_bytes));
+    print_check(out, crc_lines, received, compute_crc_16(message, checked_bytes));
 }
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
-    run_decoder(argc, argv,
-                {"satmsg32", print_banner, message_bytes, short_message_format, print_message});
-}
+const decoder_steps satmsg32_decoder = {"satmsg32", print_banner, message_bytes,
+                                        short_message_format, print_message};
