@@ -227,6 +227,8 @@ def main():
         if kind == "stdin" and program == "longname_fix":
             seeds["options"].append(bytes([OPTION_TABLES.index("longname_fix")]) + text)
 
+    seeds["satmsg"] += [read(os.path.join(examples, name))
+                        for name in ("message31.txt", "message32.txt")]
     seeds["long_name"] = long_name_seeds(tables)
 
     # A file whose last token ends the input, no white space after it.
