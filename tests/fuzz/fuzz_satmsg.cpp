@@ -5,6 +5,8 @@
 // message's bytes, as the report echoes them, given again in the mode it
 // was read in must bring the same report, and given in the other mode the
 // same decoded fields: what the decoders print depends on the bytes alone.
+// Hexadecimal digits are read in either case: the input with the case of
+// its letters swapped brings the same report.
 
 #include "argosdecode.h"
 #include "crc_16.h"
@@ -142,6 +144,14 @@ std::string encoded(const std::vector<unsigned char>& bytes, bool as_octants)
     return text;
 }
 
+std::string case_swapped(std::string text)
+{
+    for (char& c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            c = static_cast<char>(c ^ 0x20);
+    return text;
+}
+
 // What the report says the message holds; empty when it holds no message.
 std::string decoded_fields(const std::string& report)
 {
@@ -149,12 +159,14 @@ std::string decoded_fields(const std::string& report)
     return begin == std::string::npos ? std::string() : report.substr(begin);
 }
 
-void check_same(const std::string& what, const std::string& expected, int status,
+// Fails unless the run that ended with got_status and wrote got ended
+// with status and wrote expected.
+void check_same(const std::string& what, int status, const std::string& expected, int got_status,
                 const std::string& got)
 {
-    if (status != 0 || got != expected)
-        fuzz::fail(what + ", status " + std::to_string(status) + ":\n" + got + "\ninstead of:\n" +
-                   expected);
+    if (got_status != status || got != expected)
+        fuzz::fail(what + ", status " + std::to_string(got_status) + ":\n" + got +
+                   "\ninstead of status " + std::to_string(status) + ":\n" + expected);
 }
 
 // The message's bytes given again, in the mode they were read in and in the
@@ -167,10 +179,11 @@ void check_bytes_alone_decide(const decoder_steps& decoder, const char* mode,
     const bool read_octants = mode != nullptr && std::strcmp(mode, "-hexoctant") == 0;
     const std::string name = decoder.program_name;
     const decoder_run same = run(decoder, mode, encoded(bytes, read_octants));
-    check_same(name + " over its echo, in the same mode", first.report, same.status, same.report);
+    check_same(name + " over its echo, in the same mode", 0, first.report, same.status,
+               same.report);
     const decoder_run other =
         run(decoder, read_octants ? "-hexbytes" : "-hexoctant", encoded(bytes, !read_octants));
-    check_same(name + " over its echo, in the other mode", decoded_fields(first.report),
+    check_same(name + " over its echo, in the other mode", 0, decoded_fields(first.report),
                other.status, decoded_fields(other.report));
 }
 
@@ -179,9 +192,13 @@ void check_bytes_alone_decide(const decoder_steps& decoder, const char* mode,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input = fuzz::text_of(data, size);
+    const std::string swapped_input = case_swapped(input);
     for (const decoder_steps* decoder : decoders) {
         for (const char* mode : modes) {
             const decoder_run first = run(*decoder, mode, input);
+            const decoder_run swapped = run(*decoder, mode, swapped_input);
+            check_same(std::string(decoder->program_name) + " over the input in the other case",
+                       first.status, first.report, swapped.status, swapped.report);
             const bool decoded = first.report.find(message_line) != std::string::npos;
             if (decoded != (first.status == 0))
                 fuzz::fail(std::string(decoder->program_name) + " ended with status " +
