@@ -4,6 +4,7 @@
 // Telling a failed read from the end of the input, and a write that failed
 // from one that got through.
 
+#include <cstdio>
 #include <istream>
 #include <ostream>
 
@@ -16,6 +17,11 @@ bool read_failed(const std::istream& in);
 // may write through C stdio, which alone records a write error: for it
 // stdout is flushed too, and a write error of stdout counts.
 bool write_failed(std::ostream& out);
+
+// The same for a C stream: true when a read of in failed; flushes out and
+// true when that or an earlier write to it failed.
+bool read_failed(std::FILE* in);
+bool write_failed(std::FILE* out);
 
 // True when error_number, the errno of a failed open of a file, says only
 // that the file is not there (ENOENT, or ENOTDIR: a directory of its path is

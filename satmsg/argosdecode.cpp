@@ -17,11 +17,11 @@ int hex_digit_value(int c)
     return std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
 }
 
-int next_non_space()
+int next_non_space(std::FILE* in)
 {
-    int c = std::getchar();
+    int c = std::getc(in);
     while (std::isspace(c))
-        c = std::getchar();
+        c = std::getc(in);
     return c;
 }
 
@@ -39,16 +39,16 @@ int signed_byte(unsigned char b)
 
 }  // namespace
 
-int acquire_hex_bytes(unsigned char* buffer, int bytes_wanted)
+int acquire_hex_bytes(std::FILE* in, std::FILE* out, unsigned char* buffer, int bytes_wanted)
 {
-    std::printf("  Expecting %d tokens separated by whitespace\n", bytes_wanted);
-    std::printf("  Each token should be two hex digits\n");
+    std::fprintf(out, "  Expecting %d tokens separated by whitespace\n", bytes_wanted);
+    std::fprintf(out, "  Each token should be two hex digits\n");
     int stored = 0;
     while (stored < bytes_wanted) {
-        int high = next_non_space();
+        int high = next_non_space(in);
         if (!std::isxdigit(high))
             break;
-        int low = std::getchar();
+        int low = std::getc(in);
         if (!std::isxdigit(low))
             break;
         buffer[stored++] =
@@ -57,24 +57,24 @@ int acquire_hex_bytes(unsigned char* buffer, int bytes_wanted)
     return stored;
 }
 
-int acquire_hex_octants(unsigned char* buffer)
+int acquire_hex_octants(std::FILE* in, std::FILE* out, unsigned char* buffer)
 {
-    std::printf("  This is the format %s delivers via telnet.\n ", data_distribution_host);
-    std::printf("  Expecting %d tokens separated by whitespace\n", octant_words);
-    std::printf("  Each token should be %d hex digits with leading zeros suppressed\n",
-                digits_per_word);
+    std::fprintf(out, "  This is the format %s delivers via telnet.\n ", data_distribution_host);
+    std::fprintf(out, "  Expecting %d tokens separated by whitespace\n", octant_words);
+    std::fprintf(out, "  Each token should be %d hex digits with leading zeros suppressed\n",
+                 digits_per_word);
     int stored = 0;
-    int look_ahead = std::getchar();
+    int look_ahead = std::getc(in);
     for (int token = 0; token < octant_words; ++token) {
         while (std::isspace(look_ahead))
-            look_ahead = std::getchar();
+            look_ahead = std::getc(in);
         std::uint32_t word = 0;
         int digits = 0;
         // A digit beyond the eighth is left to start the next token.
         while (digits < digits_per_word && std::isxdigit(look_ahead)) {
             word = 16 * word + static_cast<std::uint32_t>(hex_digit_value(look_ahead));
             ++digits;
-            look_ahead = std::getchar();
+            look_ahead = std::getc(in);
         }
         if (digits == 0)
             break;

@@ -2,20 +2,21 @@
 #define ARGOSDECODE_H
 
 #include <cstdint>
+#include <cstdio>
 
 // The most bytes either reader delivers: eight 32-bit words.
 constexpr int hex_octant_bytes = 32;
 
-// Reads tokens of two hexadecimal digits from standard input into buffer
-// until bytes_wanted bytes are stored, the input ends or a token is
-// malformed.  Prints its help lines first.  Returns the number stored.
-int acquire_hex_bytes(unsigned char* buffer, int bytes_wanted);
+// Reads tokens of two hexadecimal digits from in into buffer until
+// bytes_wanted bytes are stored, the input ends or a token is malformed.
+// Prints its help lines on out first.  Returns the number stored.
+int acquire_hex_bytes(std::FILE* in, std::FILE* out, unsigned char* buffer, int bytes_wanted);
 
 // Reads eight tokens of up to eight hexadecimal digits (leading zeros
-// suppressed) from standard input, each one 32-bit word stored most
-// significant byte first; buffer needs room for hex_octant_bytes.  Prints
-// its help lines first.  Returns the number of bytes stored: 0, 4 ... 32.
-int acquire_hex_octants(unsigned char* buffer);
+// suppressed) from in, each one 32-bit word stored most significant byte
+// first; buffer needs room for hex_octant_bytes.  Prints its help lines on
+// out first.  Returns the number of bytes stored: 0, 4 ... 32.
+int acquire_hex_octants(std::FILE* in, std::FILE* out, unsigned char* buffer);
 
 // Field decoders: read one big-endian field starting at field, set the
 // out-parameters and return the number of bytes the field takes.

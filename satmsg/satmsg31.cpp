@@ -1,86 +1,10 @@
-// Decodes the vehicle's 31-byte satellite status message from hexadecimal
-// text on standard input.
+// satmsg31: decodes the vehicle's 31-byte satellite status message from
+// hexadecimal text on standard input.
 
-#include "argosdecode.h"
 #include "decoder_support.h"
-#include "pure_mathutil.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <limits>
-
-namespace {
-
-constexpr int message_bytes = 31;
-// Printed when the message is cut short: the bytes read and message_bytes.
-const char* const short_message_format = "ERROR, only read %d bytes! Expecting at least %d\n";
-constexpr int checked_bytes = 30;  // every byte before the checksum
-const check_lines checksum_lines = {"Checksum in msg      %u\n", "Checksum matches\n",
-                                    "checksum ERR on recvd  %u\n"};
-
-// Every 32-bit present time must have its own date.
-static_assert(std::numeric_limits<std::time_t>::max() >= 0xFFFFFFFFLL,
-              "time_t too small for 32-bit message times");
-
-const position_lines fixes[] = {
-    {"Curr Valid Fix       %4.2f  %4.2f  %0.0f mins old\n", "Curr Valid Fix       <none>\n"},
-    {"Last Invalid Fix     %4.2f  %4.2f  %0.0f mins old\n", "Last Invalid Fix     <none>\n"},
-    {"Last Too-Far Fix     %4.2f  %4.2f  %0.0f mins old\n", "Last Too-Far Fix     <none>\n"},
-};
-
-void print_banner()
-{
-    std::printf("satmsg31.exe\n");
-    std::printf("  NOTICE: I only work with 31 byte PTT data packets.\n");
-    std::printf("  Use satmsg32.exe for legacy (pre Mar05) 32 byte data formats.\n\n");
-    std::printf("  usage: [-hexbytes | -hexoctant]\n");
-    std::printf("  I'm looking for data from glider argos email on stdin.\n");
-}
-
-int print_present_time(const unsigned char* field)
-{
-    std::uint32_t seconds;
-    int used = argos_decode_ulong(field, &seconds);
-    std::printf("Present Time         %0.0f secs since 1970\n", static_cast<double>(seconds));
-    std::time_t instant = seconds;
-    const char* text = std::asctime(std::gmtime(&instant));
-    std::printf("                     %.*s UTC\n", static_cast<int>(std::strcspn(text, "\n")),
-                text);
-    return used;
-}
-
-int print_current(const unsigned char* field)
-{
-    const double pi = 3.141592653589793;
-    double east, north;
-    int used = argos_decode_current(field, &east, &north);
-    std::printf("Ocean Current        %4.2f N %4.2f E (m/s)\n", north, east);
-    double speed = magnitude(east, north);
-    double heading = heading_of_vector(east, north) * 180.0 / pi;
-    std::printf("                     %4.2f m/s toward %4.2f degMag\n", speed, heading);
-    return used;
-}
-
-// Prints the decoded fields of the whole message.
-void print_message(const unsigned char* message)
-{
-    const unsigned char* field = message;
-    field += print_present_time(field);
-    for (const position_lines& fix : fixes)
-        field += print_position(field, fix);
-    field += print_current(field);
-    // The check value follows the fields it checks.
-    unsigned char received;
-    argos_decode_as_uchar(field, &received);
-    print_check(checksum_lines, received, compute_8bit_checksum(message, checked_bytes));
-}
-
-}  // namespace
+#include "satmsg31_decoder.h"
 
 int main(int argc, char* argv[])
 {
-    run_decoder(argc, argv,
-                {"satmsg31", print_banner, message_bytes, short_message_format, print_message});
+    run_decoder(argc, argv, satmsg31_decoder);
 }

@@ -1,80 +1,10 @@
-// Decodes the vehicle's legacy 32-byte satellite status message from
+// satmsg32: decodes the vehicle's legacy 32-byte satellite status message from
 // hexadecimal text on standard input.
 
-#include "argosdecode.h"
-#include "crc_16.h"
 #include "decoder_support.h"
-#include "mission_status.h"
-
-#include <cstdio>
-
-namespace {
-
-constexpr int message_bytes = 32;
-// Printed when the message is cut short: the bytes read and message_bytes.
-const char* const short_message_format = "ERROR, only read %d bytes! Expecting %d\n";
-constexpr int checked_bytes = 30;  // every byte before the CRC
-const check_lines crc_lines = {"CRC in msg            %u\n", "CRC matches\n",
-                               "CRC ERR on recvd  %u\n"};
-
-const position_lines positions[] = {
-    {"Curr Position         %4.2f  %4.2f  %0.0f secs old\n", "Curr Position         <none>\n"},
-    {"Curr Waypoint         %4.2f  %4.2f  %0.0f secs old\n", "Curr Waypoint         <none>\n"},
-    {"Last Waypoint         %4.2f  %4.2f  %0.0f secs old\n", "Last Waypoint         <none>\n"},
-};
-
-// Newest first.
-const char* const status_formats[] = {
-    "Curr/Last Status      %d %s\n",
-    "Old Status            %d %s\n",
-    "Older Status          %d %s\n",
-    "Oldest Status         %d %s\n",
-};
-
-void print_banner()
-{
-    std::printf("satmsg32.exe\n");
-    std::printf("  NOTICE: I only work with the legacy PTT 32 byte data packets.\n");
-    std::printf("  Use satmsg31.exe for newer (post Mar05) 31 byte data formats.\n\n");
-    std::printf("  usage: [-hexbytes | -hexoctant]\n");
-    std::printf("  I'm looking for data from glider argos email on stdin.\n");
-}
-
-int print_mission(const unsigned char* field)
-{
-    unsigned int mission;
-    int used = argos_decode_unsigned(field, &mission);
-    std::printf("Curr/Last Mission     %u\n", mission);
-    return used;
-}
-
-int print_status(const unsigned char* field, const char* format)
-{
-    int code;
-    int used = argos_decode_as_byte(field, &code);
-    std::printf(format, code, mission_status_as_str(code));
-    return used;
-}
-
-// Prints the decoded fields of the whole message.
-void print_message(const unsigned char* message)
-{
-    const unsigned char* field = message;
-    for (const position_lines& position : positions)
-        field += print_position(field, position);
-    field += print_mission(field);
-    for (const char* format : status_formats)
-        field += print_status(field, format);
-    // The check value follows the fields it checks.
-    unsigned int received;
-    argos_decode_unsigned(field, &received);
-    print_check(crc_lines, received, compute_crc_16(message, checked_bytes));
-}
-
-}  // namespace
+#include "satmsg32_decoder.h"
 
 int main(int argc, char* argv[])
 {
-    run_decoder(argc, argv,
-                {"satmsg32", print_banner, message_bytes, short_message_format, print_message});
+    run_decoder(argc, argv, satmsg32_decoder);
 }

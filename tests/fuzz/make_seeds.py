@@ -55,8 +55,9 @@ def as_bytes(text):
         return text.encode("utf-8")
 
 
-def case_sections(table):
-    """(program, kind, content) of every section of a case table."""
+def sections_with_words(table):
+    """(program, words of the section line, content) of every section of a
+    case table."""
     program = os.path.basename(table).split(".")[0]
     sections = []
     kind = None
@@ -70,7 +71,7 @@ def case_sections(table):
                 content = content[:-1]
             if "esc" in words[1:]:
                 content = unescape(content)
-            sections.append((program, words[0], content))
+            sections.append((program, words, content))
 
     with open(table, encoding="utf-8") as f:
         for line in f.read().split("\n"):
@@ -82,6 +83,30 @@ def case_sections(table):
                 lines.append(line)
     close()
     return sections
+
+
+def case_sections(table):
+    """(program, kind, content) of every section of a case table."""
+    return [(program, words[0], content) for program, words, content in sections_with_words(table)]
+
+
+def long_name_seeds(tables):
+    """The name of every file a longname_fix case gives, with the short and
+    the full name inside it, as the long-name target reads them."""
+    seeds = []
+    for table in tables:
+        for program, words, content in sections_with_words(table):
+            if program != "longname_fix" or words[0] not in ("given", "given-from"):
+                continue
+            text = as_bytes(content)
+            if words[0] == "given-from":
+                text = read(os.path.join(os.path.dirname(table), words[2]))
+            short = re.search(rb"the8x3_filename: *(\S*)", text)
+            full = re.search(rb"full_filename: *(\S*)", text)
+            if short and full:
+                seeds.append(PART_SEPARATOR.join([words[1].encode(), short.group(1),
+                                                  full.group(1)]))
+    return list(dict.fromkeys(seeds))
 
 
 def data_rows(text):
@@ -160,7 +185,7 @@ def main():
     sections = [s for table in tables for s in case_sections(table)]
     seeds = {name: [] for name in ["asc_header", "merge", "qbd_reader", "header_collection",
                                    "options", "satmsg", "waypoints", "name_key",
-                                   "number_text"]}
+                                   "number_text", "long_name"]}
 
     ascii_files = sorted(glob.glob(os.path.join(fixtures, "*", "*.qba")) +
                          glob.glob(os.path.join(examples, "*.qba")))
@@ -202,6 +227,10 @@ def main():
             seeds["options"].append(table + "".join(w + "\n" for w in words).encode())
         if kind == "stdin" and program == "longname_fix":
             seeds["options"].append(bytes([OPTION_TABLES.index("longname_fix")]) + text)
+
+    seeds["satmsg"] += [read(os.path.join(examples, name))
+                        for name in ("message31.txt", "message32.txt")]
+    seeds["long_name"] = long_name_seeds(tables)
 
     # A file whose last token ends the input, no white space after it.
     seeds["asc_header"].append(read(os.path.join(fixtures, "filters", "clock.qba")).rstrip())

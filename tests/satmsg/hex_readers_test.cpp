@@ -94,7 +94,9 @@ TEST_F(HexReader, HexBytes)
         SCOPED_TRACE(c.name);
         feed(c.input);
         int wanted = c.wanted;
-        EXPECT_EQ(read_with([wanted](unsigned char* b) { return acquire_hex_bytes(b, wanted); }),
+        EXPECT_EQ(read_with([wanted](unsigned char* b) {
+                      return acquire_hex_bytes(stdin, stdout, b, wanted);
+                  }),
                   c.expected);
         EXPECT_EQ(rest_of_input(), c.rest);
     }
@@ -130,7 +132,8 @@ TEST_F(HexReader, HexOctants)
     for (const OctantCase& c : octant_cases) {
         SCOPED_TRACE(c.name);
         feed(c.input);
-        EXPECT_EQ(read_with(acquire_hex_octants), c.expected);
+        EXPECT_EQ(read_with([](unsigned char* b) { return acquire_hex_octants(stdin, stdout, b); }),
+                  c.expected);
         EXPECT_EQ(rest_of_input(), c.rest);
     }
 }
