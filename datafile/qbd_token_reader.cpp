@@ -49,14 +49,16 @@ const char* qbd_token_reader::scan_to_space(const char* first, const char* last,
 // it had none; empty only at the end of its input.  A buffer without a get
 // area (one synchronised with C stdio, say) hands out one character at a
 // time.  The stream tied to the input is flushed right before more is asked
-// for: what was written goes out before any wait for input, rather than once
-// per token or row.
+// for, unless the buffer tells that more is there to be had at once (as a
+// file buffer does for a regular file, or a pipe holding data): what was
+// written goes out before any wait for input, rather than once per token or
+// row, and a run from one regular file to another writes whole blocks.
 class qbd_token_reader::ready_characters {
 public:
     ready_characters(std::streambuf& buffer, std::ostream* tie) : _buffer(buffer)
     {
         if (get_area::begin(buffer) == get_area::end(buffer)) {
-            if (tie != nullptr)
+            if (tie != nullptr && buffer.in_avail() <= 0)
                 tie->flush();
             const traits::int_type next = buffer.sgetc();
             if (traits::eq_int_type(next, traits::eof())) {
