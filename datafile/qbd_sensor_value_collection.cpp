@@ -86,37 +86,80 @@ void qbd_sensor_value_collection::check_cycle_layout(const qbd_header& hdr) cons
     }
 }
 
+namespace {
+
+// What a row's read does with the number tokens of its columns.
+class every_column {
+public:
+    explicit every_column(qbd_sensor_value* slots) : _slots(slots) {}
+    bool wants_any(int, int) const { return true; }
+    void operator()(int column, const char* first, const char* last) const
+    {
+        _slots[column].store_asc_token(first, last);
+    }
+
+private:
+    qbd_sensor_value* const _slots;
+};
+
+// The same for the columns listed, in ascending order.  The reader asks
+// about a block's columns before it hands on the numbers of the blocks
+// before it: each question has a place of its own in the list.
+class chosen_columns {
+public:
+    chosen_columns(qbd_sensor_value* slots, const std::vector<int>& columns)
+        : _slots(slots),
+          _end(columns.end()),
+          _next_asked(columns.begin()),
+          _next_stored(columns.begin())
+    {}
+    bool wants_any(int first, int last) { return is_any_in(_next_asked, first, last); }
+    void operator()(int column, const char* first, const char* last)
+    {
+        if (is_any_in(_next_stored, column, column + 1))
+            _slots[column].store_asc_token(first, last);
+    }
+
+private:
+    // next moves on past the columns before first.
+    bool is_any_in(std::vector<int>::const_iterator& next, int first, int last) const
+    {
+        while (next != _end && *next < first)
+            ++next;
+        return next != _end && *next < last;
+    }
+
+    qbd_sensor_value* const _slots;
+    const std::vector<int>::const_iterator _end;
+    std::vector<int>::const_iterator _next_asked;
+    std::vector<int>::const_iterator _next_stored;
+};
+
+}  // namespace
+
+// Every flag is cleared first: a missing value's token leaves its slot so.
 bool qbd_sensor_value_collection::read_asc(std::istream& ins)
 {
-    qbd_sensor_value* slot = data();
-    return read_asc_tokens(
-        ins, [&](const char* first, const char* last) { (slot++)->store_asc_token(first, last); });
+    reset();
+    every_column take(data());
+    return read_asc_tokens(ins, take);
 }
 
 bool qbd_sensor_value_collection::read_asc(std::istream& ins, const std::vector<int>& columns_used)
 {
-    qbd_sensor_value* slot = data();
-    int column = 0;
-    std::vector<int>::const_iterator next_used = columns_used.begin();
-    return read_asc_tokens(ins, [&](const char* first, const char* last) {
-        if (next_used != columns_used.end() && *next_used == column) {
-            slot->store_asc_token(first, last);
-            ++next_used;
-        } else {
-            slot->reset();
-        }
-        ++slot;
-        ++column;
-    });
+    reset();
+    chosen_columns take(data(), columns_used);
+    return read_asc_tokens(ins, take);
 }
 
-// Hands store the row's sensors_per_cycle tokens in order.
-template <typename Store>
-bool qbd_sensor_value_collection::read_asc_tokens(std::istream& ins, Store store)
+// Hands take the row's sensors_per_cycle tokens but the missing ones, in
+// order, each with its column.
+template <typename Take>
+bool qbd_sensor_value_collection::read_asc_tokens(std::istream& ins, Take& take)
 {
     return qbd_errors_only([&] {
         qbd_token_reader(_long_token)
-            .read_tokens(ins, character_classes(ins), sensors_per_cycle, store);
+            .read_tokens(ins, character_classes(ins), sensors_per_cycle, take);
         return !(ins.eof() || ins.fail());
     });
 }

@@ -80,8 +80,8 @@ public:
 
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
-    template <typename Store>
-    bool read_asc_tokens(std::istream& ins, Store store);
+    template <typename Take>
+    bool read_asc_tokens(std::istream& ins, Take& take);
     const std::ctype<char>& character_classes(const std::istream& ins);
 
     // Where the row reader gathers a token that runs past the characters

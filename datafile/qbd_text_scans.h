@@ -22,25 +22,94 @@
 
 namespace quendle_binary_data::text_scans {
 
-// Bit k tells whether block[k] is white space in the C locale, for the 64
-// characters of block.
-inline std::uint64_t classic_space_bits_fallback(const char* block)
+// The place of the lowest and of the highest bit set in bits, which must
+// not be zero, and the number of bits set.
+inline int lowest_bit_fallback(std::uint64_t bits)
 {
-    std::uint64_t bits = 0;
-    for (int k = 0; k < 64; ++k) {
+    int k = 0;
+    while ((bits >> k & 1) == 0)
+        ++k;
+    return k;
+}
+
+inline int highest_bit_fallback(std::uint64_t bits)
+{
+    int k = 63;
+    while ((bits >> k & 1) == 0)
+        --k;
+    return k;
+}
+
+inline int bit_count_fallback(std::uint64_t bits)
+{
+    int count = 0;
+    for (; bits != 0; bits &= bits - 1)
+        ++count;
+    return count;
+}
+
+#if defined(__GNUC__)
+inline int lowest_bit(std::uint64_t bits) { return __builtin_ctzll(bits); }
+inline int highest_bit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
+inline int bit_count(std::uint64_t bits) { return __builtin_popcountll(bits); }
+#else
+inline int lowest_bit(std::uint64_t bits) { return lowest_bit_fallback(bits); }
+inline int highest_bit(std::uint64_t bits) { return highest_bit_fallback(bits); }
+inline int bit_count(std::uint64_t bits) { return bit_count_fallback(bits); }
+#endif
+
+// Where the tokens among the 64 characters of a block start and end, with
+// the C locale's white space ('\t' to '\r' and ' '), and which of them are
+// the missing-value token "NaN".  Bit k of each mask tells of block[k].
+struct block_tokens {
+    // A character that is no white space, after one that is or at the
+    // block's start.
+    std::uint64_t starts;
+    // White space after a character that is none.
+    std::uint64_t ends;
+    // The start of a token "NaN" that ends in the block.
+    std::uint64_t missing;
+};
+
+inline block_tokens classic_block_tokens_fallback(const char* block)
+{
+    const auto is_space = [block](int k) {
         const unsigned char c = static_cast<unsigned char>(block[k]);
-        if (c == ' ' || (c >= '\t' && c <= '\r'))
-            bits |= std::uint64_t(1) << k;
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    };
+    block_tokens tokens{0, 0, 0};
+    for (int k = 0; k < 64; ++k) {
+        const std::uint64_t bit = std::uint64_t(1) << k;
+        const bool after_space = k == 0 || is_space(k - 1);
+        if (is_space(k) && !after_space)
+            tokens.ends |= bit;
+        if (is_space(k) || !after_space)
+            continue;
+        tokens.starts |= bit;
+        if (k + 3 < 64 && std::memcmp(block + k, "NaN", 3) == 0 && is_space(k + 3))
+            tokens.missing |= bit;
     }
-    return bits;
+    return tokens;
+}
+
+// The masks from the block's white space and its letters 'N' and 'a'.
+inline block_tokens block_tokens_of(std::uint64_t spaces, std::uint64_t capital_ns,
+                                    std::uint64_t small_as)
+{
+    block_tokens tokens;
+    tokens.starts = ~spaces & (spaces << 1 | 1);
+    tokens.ends = spaces & ~spaces << 1;
+    // 'N' 'a' 'N' from a start, and the end right after them.
+    tokens.missing =
+        tokens.starts & capital_ns & small_as >> 1 & capital_ns >> 2 & tokens.ends >> 3;
+    return tokens;
 }
 
 #ifdef __SSE2__
 // Bit k tells whether chunk[k] is white space in the C locale, for the 16
 // characters of chunk.
-inline std::uint64_t chunk_space_bits(const char* chunk)
+inline std::uint64_t chunk_space_bits(__m128i characters)
 {
-    const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
     // c - '\t', unsigned, is at most '\r' - '\t' for the controls.
     const __m128i from_tab = _mm_sub_epi8(characters, _mm_set1_epi8('\t'));
     const __m128i control =
@@ -48,17 +117,29 @@ inline std::uint64_t chunk_space_bits(const char* chunk)
     const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(characters, _mm_set1_epi8(' ')), control);
     return static_cast<unsigned>(_mm_movemask_epi8(space));
 }
+
+// Bit k tells whether chunk[k] is c.
+inline std::uint64_t chunk_bits_of(__m128i characters, char c)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(characters, _mm_set1_epi8(c))));
+}
 #endif
 
-// Written out for the four chunks rather than looped over: the block is
-// scanned for nearly every token of a row.
-inline std::uint64_t classic_space_bits(const char* block)
+inline block_tokens classic_block_tokens(const char* block)
 {
 #ifdef __SSE2__
-    return chunk_space_bits(block) | chunk_space_bits(block + 16) << 16 |
-           chunk_space_bits(block + 32) << 32 | chunk_space_bits(block + 48) << 48;
+    std::uint64_t spaces = 0;
+    std::uint64_t capital_ns = 0;
+    std::uint64_t small_as = 0;
+    for (int k = 0; k < 64; k += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + k));
+        spaces |= chunk_space_bits(chunk) << k;
+        capital_ns |= chunk_bits_of(chunk, 'N') << k;
+        small_as |= chunk_bits_of(chunk, 'a') << k;
+    }
+    return block_tokens_of(spaces, capital_ns, small_as);
 #else
-    return classic_space_bits_fallback(block);
+    return classic_block_tokens_fallback(block);
 #endif
 }
 

@@ -3,8 +3,6 @@
 #include "kel_string.h"
 #include "qbd_text_scans.h"
 
-#include <cstdint>
-
 namespace quendle_binary_data {
 
 using traits = std::streambuf::traits_type;
@@ -16,12 +14,6 @@ bool qbd_token_reader::is_classic(const std::ctype<char>& classes)
     static const std::ctype<char>& classic =
         std::use_facet<std::ctype<char>>(std::locale::classic());
     return &classes == &classic;
-}
-
-std::uint64_t qbd_token_reader::space_bits(const char* block)
-{
-    static_assert(block_length == 64, "a bit for each character of a block");
-    return text_scans::classic_space_bits(block);
 }
 
 // With the C locale's classes, eight characters at a time are searched for

@@ -2,6 +2,7 @@
 #define QBD_TOKEN_READER_H
 
 #include "kel_string.h"
+#include "qbd_text_scans.h"
 
 #include <cstdint>
 #include <istream>
@@ -32,11 +33,16 @@ public:
     // from ins.
     std::string_view read(std::istream& ins, const std::ctype<char>& classes);
 
-    // Reads count tokens as count reads would, and calls use(first, last)
-    // with each as it is read.  The tokens that lie whole in the characters
-    // the buffer has ready are taken in one sweep over them.
-    template <typename Use>
-    void read_tokens(std::istream& ins, const std::ctype<char>& classes, int count, Use use);
+    // Reads count tokens as count reads would, and hands each that is not the
+    // missing-value token "NaN" to take(index, first, last), index counting
+    // the tokens of this call from 0, in ascending order: most tokens of a
+    // row are "NaN", and take no call.  take.wants_any(first, last) tells
+    // whether take wants any of the tokens from index first up to last; the
+    // tokens of a block that it wants none of are counted, not taken one by
+    // one.  The tokens that lie whole in the characters the buffer has ready
+    // are taken in one sweep over them.
+    template <typename Take>
+    void read_tokens(std::istream& ins, const std::ctype<char>& classes, int count, Take& take);
 
 private:
     // The get area of a stream buffer, reached through pointers to its
@@ -68,16 +74,26 @@ private:
     static const char* scan_to_space(const char* first, const char* last,
                                      const std::ctype<char>& classes);
 
-    // With the C locale's classes, the white space among a block of 64
-    // characters is found at once, and the tokens that end in the block
-    // are taken from that.
+    static bool is_missing(const char* first, const char* last)
+    {
+        return last - first == 3 && first[0] == 'N' && first[1] == 'a' && first[2] == 'N';
+    }
+    // The token from first to last, or the empty token at first when it is
+    // too long.
+    static const char* bounded_end(const char* first, const char* last)
+    {
+        return static_cast<std::size_t>(last - first) <= kel_string::max_word_length ? last : first;
+    }
+
+    // With the C locale's classes, the tokens among a block of 64
+    // characters are found at once.
     static bool is_classic(const std::ctype<char>& classes);
     static constexpr int block_length = 64;
-    // Bit k tells whether block[k] is white space in the C locale.
-    static std::uint64_t space_bits(const char* block);
-    template <typename Use>
+    class number_tokens;
+    template <typename Take>
     static const char* take_tokens_by_block(const char* p, const char* end, int& i, int count,
-                                            const std::ctype<char>& classes, Use& use);
+                                            const std::ctype<char>& classes, Take& take);
+    static const char* after_block_tokens(const char* block, const text_scans::block_tokens& tokens);
 
     std::string_view read_from_buffer(std::istream& ins, const std::ctype<char>& classes);
     bool skip_space(std::streambuf& buffer, const std::ctype<char>& classes, std::istream& ins);
@@ -88,9 +104,9 @@ private:
     bool _too_long = false;
 };
 
-template <typename Use>
+template <typename Take>
 void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& classes, int count,
-                                   Use use)
+                                   Take& take)
 {
     int i = 0;
     while (i < count) {
@@ -99,7 +115,7 @@ void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& cl
             const char* const end = get_area::end(buffer);
             const char* p = get_area::begin(buffer);
             if (is_classic(classes))
-                p = take_tokens_by_block(p, end, i, count, classes, use);
+                p = take_tokens_by_block(p, end, i, count, classes, take);
             for (; i < count; ++i) {
                 // Tokens are mostly one blank apart.
                 if (p != end && classes.is(std::ctype_base::space, *p))
@@ -109,9 +125,8 @@ void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& cl
                 if (last == end)
                     break;
                 p = last;
-                use(first, static_cast<std::size_t>(last - first) <= kel_string::max_word_length
-                               ? last
-                               : first);
+                if (!is_missing(first, last))
+                    take(i, first, bounded_end(first, last));
             }
             get_area::consume(buffer, p);
             if (i == count)
@@ -120,50 +135,105 @@ void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& cl
         // The token reaches the end of the ready characters, or the stream
         // is not good: one read sees to it.
         const std::string_view token = read(ins, classes);
-        use(token.data(), token.data() + token.size());
+        if (!is_missing(token.data(), token.data() + token.size()))
+            take(i, token.data(), token.data() + token.size());
         ++i;
     }
 }
 
+// The number tokens of blocks, handed on together: whether a token is a
+// number is told by the block's masks, without a branch that rows mixing
+// numbers and missing values at random would often mispredict.
+class qbd_token_reader::number_tokens {
+public:
+    // Room for the tokens of a block beyond the ones held.
+    bool has_room() const { return _count <= capacity - block_length / 2; }
+    // Holds the token at index unless it is missing.
+    void add(int index, const char* first, const char* last, bool missing)
+    {
+        _tokens[_count] = {index, first, last};
+        _count += !missing;
+    }
+    template <typename Take>
+    void hand_on(Take& take)
+    {
+        for (int n = 0; n < _count; ++n)
+            take(_tokens[n].index, _tokens[n].first, _tokens[n].last);
+        _count = 0;
+    }
+
+private:
+    static constexpr int capacity = 4 * block_length;
+    struct token {
+        int index;
+        const char* first;
+        const char* last;
+    };
+    token _tokens[capacity];
+    int _count = 0;
+};
+
 // Takes tokens from p while a whole block lies ahead, and returns where it
 // stopped: after the last token taken, or where fewer than a block's
-// characters are left before end.  The starts and the ends of the block's
-// tokens are found for the whole block at once, and each token takes the
-// lowest of both: no token's place waits on the one before it.
-template <typename Use>
+// characters are left before end.  Each token takes the lowest of the
+// block's starts and ends: no token's place waits on the one before it.
+template <typename Take>
 const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* end, int& i,
                                                    int count, const std::ctype<char>& classes,
-                                                   Use& use)
+                                                   Take& take)
 {
-    while (i < count && end - p >= block_length) {
-        const std::uint64_t spaces = space_bits(p);
-        if (spaces == 0) {
-            // A token at least a block long.
+    number_tokens numbers;
+    int index = i;
+    while (index < count && end - p >= block_length) {
+        if (!numbers.has_room())
+            numbers.hand_on(take);
+        const text_scans::block_tokens tokens = text_scans::classic_block_tokens(p);
+        if (tokens.starts == 1 && tokens.ends == 0) {
+            // A token at least a block long, so no missing value.
             const char* const last = scan_to_space(p + block_length, end, classes);
             if (last == end)
-                return p;
-            use(p, static_cast<std::size_t>(last - p) <= kel_string::max_word_length ? last : p);
-            ++i;
+                break;
+            numbers.add(index++, p, bounded_end(p, last), false);
             p = last;
             continue;
         }
-        // A token starts after white space or at p, and ends at the white
-        // space after it.
-        std::uint64_t starts = ~spaces & (spaces << 1 | 1);
-        std::uint64_t ends = spaces & ~spaces << 1;
+        const int ending = text_scans::bit_count(tokens.ends);
+        if (ending < count - index && !take.wants_any(index, index + ending)) {
+            index += ending;
+            p = after_block_tokens(p, tokens);
+            continue;
+        }
+        std::uint64_t starts = tokens.starts;
+        std::uint64_t ends = tokens.ends;
         int last = 0;
-        for (; ends != 0 && i < count; ++i) {
-            last = __builtin_ctzll(ends);
-            use(p + __builtin_ctzll(starts), p + last);
+        for (; ends != 0 && index < count; ++index) {
+            const int first = text_scans::lowest_bit(starts);
+            last = text_scans::lowest_bit(ends);
+            numbers.add(index, p + first, p + last, (tokens.missing >> first & 1) != 0);
             starts &= starts - 1;
             ends &= ends - 1;
         }
-        if (i == count)
-            return p + last;
+        if (index == count) {
+            p += last;
+            break;
+        }
         // A token that goes on past the block starts the next one.
-        p += starts == 0 ? block_length : __builtin_ctzll(starts);
+        p += starts == 0 ? block_length : text_scans::lowest_bit(starts);
     }
+    numbers.hand_on(take);
+    i = index;
     return p;
+}
+
+// Where the tokens that end in the block are followed by the next one, which
+// goes on past the block, or else the block's end.
+inline const char* qbd_token_reader::after_block_tokens(const char* block,
+                                                        const text_scans::block_tokens& tokens)
+{
+    const std::uint64_t up_to_last_end =
+        tokens.ends == 0 ? 0 : ~std::uint64_t(0) >> (63 - text_scans::highest_bit(tokens.ends));
+    const std::uint64_t open_start = tokens.starts & ~up_to_last_end;
+    return block + (open_start == 0 ? block_length : text_scans::lowest_bit(open_start));
 }
 
 }  // namespace quendle_binary_data

@@ -183,6 +183,13 @@ TEST(GeneralText, RefusesMangledTexts)
     }
 }
 
+std::uint64_t word_of(const char* eight)
+{
+    std::uint64_t word;
+    std::memcpy(&word, eight, sizeof word);
+    return word;
+}
+
 // The scans that look at many characters at once, each against its
 // fallback, which machines without the fast scan's vector instructions or
 // byte order use.
@@ -195,9 +202,44 @@ struct scan_pair {
 };
 
 const scan_pair scan_pairs[] = {
-    {"classic_space_bits", 64, 64,
-     [](const char* first, const char*) { return text_scans::classic_space_bits(first); },
-     [](const char* first, const char*) { return text_scans::classic_space_bits_fallback(first); }},
+    {"classic_block_tokens starts", 64, 64,
+     [](const char* first, const char*) { return text_scans::classic_block_tokens(first).starts; },
+     [](const char* first, const char*) {
+         return text_scans::classic_block_tokens_fallback(first).starts;
+     }},
+    {"classic_block_tokens ends", 64, 64,
+     [](const char* first, const char*) { return text_scans::classic_block_tokens(first).ends; },
+     [](const char* first, const char*) {
+         return text_scans::classic_block_tokens_fallback(first).ends;
+     }},
+    {"classic_block_tokens missing", 64, 64,
+     [](const char* first, const char*) { return text_scans::classic_block_tokens(first).missing; },
+     [](const char* first, const char*) {
+         return text_scans::classic_block_tokens_fallback(first).missing;
+     }},
+    // The bit helpers, of the eight characters as a word, with a bit set
+    // where a zero would have no answer.
+    {"lowest_bit", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::lowest_bit(word_of(first) | std::uint64_t(1) << 63);
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::lowest_bit_fallback(word_of(first) | std::uint64_t(1) << 63);
+     }},
+    {"highest_bit", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::highest_bit(word_of(first) | 1);
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::highest_bit_fallback(word_of(first) | 1);
+     }},
+    {"bit_count", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::bit_count(word_of(first));
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::bit_count_fallback(word_of(first));
+     }},
     {"leading_above_blank", 8, 8,
      [](const char* first, const char*) -> std::uint64_t {
          return text_scans::leading_above_blank(first);
@@ -576,22 +618,28 @@ TEST(RowFastPath, ReadsEachRowWithTheClassesOfItsStreamsLocale)
 }
 
 // A row read converting only some columns holds in them what a row read
-// whole holds, leaves the others invalid and reads the stream alike.
+// whole holds, leaves the others invalid and reads the stream alike.  Rows
+// as wide as the blocks the reader searches and wider, a few columns
+// chosen or many, read from buffers cutting the text at random places: the
+// reader counts the tokens of a block without a chosen column.
 TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
 {
     std::mt19937_64 rng(20261221);
-    for (int i = 0; i < 2000; ++i) {
-        const int columns = 1 + static_cast<int>(rng() % 10);
+    for (int i = 0; i < 3000; ++i) {
+        const int columns = 1 + static_cast<int>(rng() % (i % 2 == 0 ? 10 : 150));
         const std::string rows = random_rows_text(rng, static_cast<int>(rng() % (3 * columns + 2)));
         std::vector<bool> used(columns);
+        const int one_in = 1 + static_cast<int>(rng() % 40);
         for (int c = 0; c < columns; ++c)
-            used[c] = rng() % 2 == 0;
+            used[c] = rng() % one_in == 0;
         std::istringstream header(header_text(columns));
         const qbd_asc_header hdr(header);
         qbd_sensor_value_collection whole(hdr);
         qbd_sensor_value_collection chosen(hdr);
         std::istringstream whole_in(rows);
-        std::istringstream chosen_in(rows);
+        const int chunks[] = {0, 1 + static_cast<int>(rng() % 300), 1 << 20};
+        chunked_buffer buffer(rows, static_cast<unsigned>(rng()), chunks[rng() % 3]);
+        std::istream chosen_in(&buffer);
         for (bool more = true; more;) {
             more = whole.read_asc(whole_in);
             ASSERT_EQ(chosen.read_asc(chosen_in, chosen.columns_chosen(used)), more) << rows;
@@ -603,6 +651,7 @@ TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
                     ASSERT_FALSE(chosen[c].is_valid()) << rows;
             }
         }
+        ASSERT_EQ(rest_of(chosen_in), rest_of(whole_in)) << rows;
     }
 }
 
