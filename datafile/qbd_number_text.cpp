@@ -76,7 +76,10 @@ public:
           _bits(text_scans::digit_bits(first, last))
     {}
     // The end of the run of digits from p (p itself when there are none).
-    const char* skip(const char* p) const { return p + __builtin_ctz(~(_bits >> (p - _first))); }
+    const char* skip(const char* p) const
+    {
+        return p + text_scans::lowest_bit(~(_bits >> (p - _first)));
+    }
     // Bit k tells whether the k-th character from the text's start, one of
     // those from p up to last, is no digit.
     std::uint32_t others(const char* p, const char* last) const
@@ -167,7 +170,7 @@ bool is_general_text(const char* first, const char* last, int precision)
     const std::uint32_t others = digits.others(mantissa, last);
     if (others == 0)
         return is_general_whole(mantissa, last, precision);
-    const char* const point = first + __builtin_ctz(others);
+    const char* const point = first + text_scans::lowest_bit(others);
     if ((others & (others - 1)) == 0 && *point == '.')
         return is_general_fraction(mantissa, point, last, precision);
     return is_general_scientific(digits, mantissa, last, precision);

@@ -2,12 +2,15 @@
 #define QBD_TEXT_SCANS_H
 
 // The scans of the token reader and of the number texts that look at many
-// characters at once.  Each fast scan leans on the machine, its vector
-// instructions or its byte order; its fallback, written character by
-// character, is built on every machine, so that the differential tests
-// compare the two wherever they run.  The fast scan chooses, once, which
-// of the two the library uses.  Inline, as the readers use them for every
-// token; internal to the library, not installed.
+// characters at once, and the bit helpers they use.  Each fast scan leans
+// on the machine, its vector instructions or its byte order, or on the
+// compiler's bit instructions; its fallback, written character by character
+// (or bit by bit), is built on every machine, so that the differential
+// tests compare the two wherever they run.  The fast scan chooses, once,
+// which of the two the library uses.  The scan of digits a word at a time,
+// which machines without SSE2 use, is built and compared everywhere too.
+// Inline, as the readers use them for every token; internal to the
+// library, not installed.
 
 #include "qbd_number_text.h"
 
@@ -179,10 +182,9 @@ inline std::uint32_t digit_bits_fallback(const char* first, const char* last)
     return bits;
 }
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-// Bit k tells whether byte k of word (the k-th character, in memory order)
-// is a digit.  A byte is one when its high half is 3 and its low half below
-// 10; the tests keep each byte's carries within it.
+// Bit k tells whether byte k of word (the k-th character, as the loads
+// below make it) is a digit.  A byte is one when its high half is 3 and its
+// low half below 10; the tests keep each byte's carries within it.
 inline std::uint32_t word_digit_bits(std::uint64_t word)
 {
     const std::uint64_t lows = 0x0F0F0F0F0F0F0F0Fu;
@@ -195,10 +197,15 @@ inline std::uint32_t word_digit_bits(std::uint64_t word)
     return static_cast<std::uint32_t>((digit_high >> 7) * 0x0102040810204080u >> 56);
 }
 
+// The eight or four characters at p as a word whose byte k is p[k], whatever
+// the machine's byte order.
 inline std::uint64_t load8(const char* p)
 {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
     return word;
 }
 
@@ -206,9 +213,40 @@ inline std::uint64_t load4(const char* p)
 {
     std::uint32_t word;
     std::memcpy(&word, p, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap32(word);
+#endif
     return word;
 }
-#endif
+
+// digit_bits a word of characters at a time, for a text of fewer than eight
+// characters.
+inline std::uint32_t short_digit_bits(const char* first, const char* last)
+{
+    const std::size_t length = static_cast<std::size_t>(last - first);
+    if (length >= 4)
+        return word_digit_bits(load4(first) |
+                               load4(last - 4) << 8 * (length - 4));
+    if (length == 0)
+        return 0;
+    const auto byte = [](char c) -> std::uint64_t { return static_cast<unsigned char>(c); };
+    return word_digit_bits(byte(first[0]) | byte(first[length / 2]) << 8 * (length / 2) |
+                           byte(last[-1]) << 8 * (length - 1));
+}
+
+// The same for a text of at most max_general_text_length characters.
+inline std::uint32_t digit_bits_by_words(const char* first, const char* last)
+{
+    static_assert(max_general_text_length <= 24, "three words cover the text");
+    const std::size_t length = static_cast<std::size_t>(last - first);
+    if (length < 8)
+        return short_digit_bits(first, last);
+    // Three words, overlapping where the text is shorter than 24.
+    const std::size_t middle = std::min<std::size_t>(8, length - 8);
+    return word_digit_bits(load8(first)) |
+           word_digit_bits(load8(first + middle)) << middle |
+           word_digit_bits(load8(last - 8)) << (length - 8);
+}
 
 #ifdef __SSE2__
 // Bit k tells whether byte k of chunk is a digit.
@@ -244,29 +282,10 @@ inline std::uint32_t long_digit_bits(const char* first, const char* last)
 // and each end would be a mispredicted branch.
 inline std::uint32_t digit_bits(const char* first, const char* last)
 {
-    static_assert(max_general_text_length <= 24, "the pieces cover the text");
-    const std::size_t length = static_cast<std::size_t>(last - first);
-#if defined(__SSE2__)
-    if (length >= 8)
-        return long_digit_bits(first, last);
-#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (length >= 8) {
-        // Three words, overlapping where the text is shorter than 24.
-        const std::size_t middle = std::min<std::size_t>(8, length - 8);
-        return word_digit_bits(load8(first)) | word_digit_bits(load8(first + middle)) << middle |
-               word_digit_bits(load8(last - 8)) << (length - 8);
-    }
-#endif
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (length >= 4)
-        return word_digit_bits(load4(first) | load4(last - 4) << 8 * (length - 4));
-    if (length == 0)
-        return 0;
-    const auto byte = [](char c) -> std::uint64_t { return static_cast<unsigned char>(c); };
-    return word_digit_bits(byte(first[0]) | byte(first[length / 2]) << 8 * (length / 2) |
-                           byte(last[-1]) << 8 * (length - 1));
+#ifdef __SSE2__
+    return last - first >= 8 ? long_digit_bits(first, last) : short_digit_bits(first, last);
 #else
-    return digit_bits_fallback(first, last);
+    return digit_bits_by_words(first, last);
 #endif
 }
 

@@ -247,6 +247,13 @@ const scan_pair scan_pairs[] = {
      [](const char* first, const char*) -> std::uint64_t {
          return text_scans::leading_above_blank_fallback(first);
      }},
+    {"digit_bits_by_words", 0, max_general_text_length,
+     [](const char* first, const char* last) -> std::uint64_t {
+         return text_scans::digit_bits_by_words(first, last);
+     },
+     [](const char* first, const char* last) -> std::uint64_t {
+         return text_scans::digit_bits_fallback(first, last);
+     }},
     {"digit_bits", 0, max_general_text_length,
      [](const char* first, const char* last) -> std::uint64_t {
          return text_scans::digit_bits(first, last);
