@@ -51,15 +51,33 @@ inline int bit_count_fallback(std::uint64_t bits)
     return count;
 }
 
+// The bits set counted in pairs, then fours and eights of bits, and the
+// eights added up by a multiplication: for machines without an instruction
+// for it, whose compilers call a library function instead.
+inline int bit_count_by_halves(std::uint64_t bits)
+{
+    bits -= bits >> 1 & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + (bits >> 2 & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>(bits * 0x0101010101010101u >> 56);
+}
+
 #if defined(__GNUC__)
 inline int lowest_bit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 inline int highest_bit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
-inline int bit_count(std::uint64_t bits) { return __builtin_popcountll(bits); }
 #else
 inline int lowest_bit(std::uint64_t bits) { return lowest_bit_fallback(bits); }
 inline int highest_bit(std::uint64_t bits) { return highest_bit_fallback(bits); }
-inline int bit_count(std::uint64_t bits) { return bit_count_fallback(bits); }
 #endif
+
+inline int bit_count(std::uint64_t bits)
+{
+#if defined(__GNUC__) && defined(__POPCNT__)
+    return __builtin_popcountll(bits);
+#else
+    return bit_count_by_halves(bits);
+#endif
+}
 
 // Where the tokens among the 64 characters of a block start and end, with
 // the C locale's white space ('\t' to '\r' and ' '), and which of them are
@@ -131,15 +149,21 @@ inline std::uint64_t chunk_bits_of(__m128i characters, char c)
 inline block_tokens classic_block_tokens(const char* block)
 {
 #ifdef __SSE2__
-    std::uint64_t spaces = 0;
-    std::uint64_t capital_ns = 0;
-    std::uint64_t small_as = 0;
-    for (int k = 0; k < 64; k += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + k));
-        spaces |= chunk_space_bits(chunk) << k;
-        capital_ns |= chunk_bits_of(chunk, 'N') << k;
-        small_as |= chunk_bits_of(chunk, 'a') << k;
-    }
+    // Written out for the four chunks of 16 characters rather than looped
+    // over: the block is scanned for nearly every token of a row.
+    const auto load = [block](int offset) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + offset));
+    };
+    const __m128i c0 = load(0);
+    const __m128i c1 = load(16);
+    const __m128i c2 = load(32);
+    const __m128i c3 = load(48);
+    const std::uint64_t spaces = chunk_space_bits(c0) | chunk_space_bits(c1) << 16 |
+                                 chunk_space_bits(c2) << 32 | chunk_space_bits(c3) << 48;
+    const std::uint64_t capital_ns = chunk_bits_of(c0, 'N') | chunk_bits_of(c1, 'N') << 16 |
+                                     chunk_bits_of(c2, 'N') << 32 | chunk_bits_of(c3, 'N') << 48;
+    const std::uint64_t small_as = chunk_bits_of(c0, 'a') | chunk_bits_of(c1, 'a') << 16 |
+                                   chunk_bits_of(c2, 'a') << 32 | chunk_bits_of(c3, 'a') << 48;
     return block_tokens_of(spaces, capital_ns, small_as);
 #else
     return classic_block_tokens_fallback(block);

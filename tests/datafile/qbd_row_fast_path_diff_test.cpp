@@ -233,6 +233,13 @@ const scan_pair scan_pairs[] = {
      [](const char* first, const char*) -> std::uint64_t {
          return text_scans::highest_bit_fallback(word_of(first) | 1);
      }},
+    {"bit_count_by_halves", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::bit_count_by_halves(word_of(first));
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::bit_count_fallback(word_of(first));
+     }},
     {"bit_count", 8, 8,
      [](const char* first, const char*) -> std::uint64_t {
          return text_scans::bit_count(word_of(first));
