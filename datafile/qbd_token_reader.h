@@ -93,6 +93,9 @@ private:
     template <typename Take>
     static const char* take_tokens_by_block(const char* p, const char* end, int& i, int count,
                                             const std::ctype<char>& classes, Take& take);
+    static std::uint64_t up_to_last_end(const text_scans::block_tokens& tokens);
+    static void add_numbers(const char* block, const text_scans::block_tokens& tokens, int index,
+                            number_tokens& numbers);
     static const char* after_block_tokens(const char* block, const text_scans::block_tokens& tokens);
 
     std::string_view read_from_buffer(std::istream& ins, const std::ctype<char>& classes);
@@ -175,8 +178,8 @@ private:
 
 // Takes tokens from p while a whole block lies ahead, and returns where it
 // stopped: after the last token taken, or where fewer than a block's
-// characters are left before end.  Each token takes the lowest of the
-// block's starts and ends: no token's place waits on the one before it.
+// characters are left before end.  Each token's place comes from the
+// block's masks: none waits on the one before it.
 template <typename Take>
 const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* end, int& i,
                                                    int count, const std::ctype<char>& classes,
@@ -197,32 +200,56 @@ const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* en
             p = last;
             continue;
         }
+        // Unless the row ends in the block, the numbers among the tokens
+        // that end in it are found from the masks alone, each with its
+        // index: the missing values take no step at all.
         const int ending = text_scans::bit_count(tokens.ends);
-        if (ending < count - index && !take.wants_any(index, index + ending)) {
+        if (ending < count - index) {
+            if (take.wants_any(index, index + ending))
+                add_numbers(p, tokens, index, numbers);
             index += ending;
             p = after_block_tokens(p, tokens);
             continue;
         }
+        // The row ends in the block: its last tokens, one by one, each the
+        // lowest of the starts and ends left.
         std::uint64_t starts = tokens.starts;
         std::uint64_t ends = tokens.ends;
         int last = 0;
-        for (; ends != 0 && index < count; ++index) {
+        for (; index < count; ++index) {
             const int first = text_scans::lowest_bit(starts);
             last = text_scans::lowest_bit(ends);
             numbers.add(index, p + first, p + last, (tokens.missing >> first & 1) != 0);
             starts &= starts - 1;
             ends &= ends - 1;
         }
-        if (index == count) {
-            p += last;
-            break;
-        }
-        // A token that goes on past the block starts the next one.
-        p += starts == 0 ? block_length : text_scans::lowest_bit(starts);
+        p += last;
+        break;
     }
     numbers.hand_on(take);
     i = index;
     return p;
+}
+
+// Bits 0 to the block's last token end, none when no token ends in it.
+inline std::uint64_t qbd_token_reader::up_to_last_end(const text_scans::block_tokens& tokens)
+{
+    return tokens.ends == 0 ? 0 : ~std::uint64_t(0) >> (63 - text_scans::highest_bit(tokens.ends));
+}
+
+// Adds the numbers among the tokens that end in the block, index being the
+// first such token's.
+inline void qbd_token_reader::add_numbers(const char* block, const text_scans::block_tokens& tokens,
+                                          int index, number_tokens& numbers)
+{
+    std::uint64_t number_starts = tokens.starts & up_to_last_end(tokens) & ~tokens.missing;
+    for (; number_starts != 0; number_starts &= number_starts - 1) {
+        const int first = text_scans::lowest_bit(number_starts);
+        const std::uint64_t before = (std::uint64_t(1) << first) - 1;
+        const int last = text_scans::lowest_bit(tokens.ends & ~before);
+        numbers.add(index + text_scans::bit_count(tokens.starts & before), block + first,
+                    block + last, false);
+    }
 }
 
 // Where the tokens that end in the block are followed by the next one, which
@@ -230,9 +257,7 @@ const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* en
 inline const char* qbd_token_reader::after_block_tokens(const char* block,
                                                         const text_scans::block_tokens& tokens)
 {
-    const std::uint64_t up_to_last_end =
-        tokens.ends == 0 ? 0 : ~std::uint64_t(0) >> (63 - text_scans::highest_bit(tokens.ends));
-    const std::uint64_t open_start = tokens.starts & ~up_to_last_end;
+    const std::uint64_t open_start = tokens.starts & ~up_to_last_end(tokens);
     return block + (open_start == 0 ? block_length : text_scans::lowest_bit(open_start));
 }
 
