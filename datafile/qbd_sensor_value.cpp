@@ -5,6 +5,7 @@
 #include "qbd_token_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -36,6 +37,31 @@ std::uint64_t read_word(std::istream& ins, int bytes_to_read, int word_bytes)
             word = (word << byte_bits) | byte;
     }
     return word;
+}
+
+// Copies the length characters at from (1 to 32) to to in two pieces of a
+// fixed size that overlap where the text is shorter than twice theirs: a
+// copy of a length known only now would be a call.
+void copy_short_text(const char* from, std::size_t length, char* to)
+{
+    const auto pieces = [from, length, to](auto piece) {
+        constexpr std::size_t size = sizeof piece;
+        std::memcpy(&piece, from, size);
+        std::memcpy(to, &piece, size);
+        std::memcpy(&piece, from + length - size, size);
+        std::memcpy(to + length - size, &piece, size);
+    };
+    if (length >= 16)
+        pieces(std::array<char, 16>());
+    else if (length >= 8)
+        pieces(std::uint64_t());
+    else if (length >= 4)
+        pieces(std::uint32_t());
+    else {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
+    }
 }
 
 template <typename T>
@@ -100,9 +126,10 @@ double qbd_sensor_value::read_asc_double(const char* first, const char* last)
 void qbd_sensor_value::store_number_token(const char* first, const char* last)
 {
     const std::size_t length = static_cast<std::size_t>(last - first);
+    static_assert(max_general_text_length <= 32, "copy_short_text copies the text");
     if (is_general_text(first, last, double_precision)) {
         _text_length = static_cast<std::uint8_t>(length);
-        std::memcpy(_text, first, length);
+        copy_short_text(first, length, _text);
         _number_pending = true;
         _data_type = isa_double;
         validate();
