@@ -146,7 +146,9 @@ inline std::uint64_t chunk_bits_of(__m128i characters, char c)
 }
 #endif
 
-inline block_tokens classic_block_tokens(const char* block)
+// Inlined however large the compiler finds it: the reader's loop calls it
+// for every block, and its masks stay in registers.
+[[gnu::always_inline]] inline block_tokens classic_block_tokens(const char* block)
 {
 #ifdef __SSE2__
     // Written out for the four chunks of 16 characters rather than looped
