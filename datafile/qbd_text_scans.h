@@ -63,11 +63,23 @@ inline int bit_count_by_halves(std::uint64_t bits)
 }
 
 #if defined(__GNUC__)
-inline int lowest_bit(std::uint64_t bits) { return __builtin_ctzll(bits); }
-inline int highest_bit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
+inline int lowest_bit(std::uint64_t bits)
+{
+    return __builtin_ctzll(bits);
+}
+inline int highest_bit(std::uint64_t bits)
+{
+    return 63 - __builtin_clzll(bits);
+}
 #else
-inline int lowest_bit(std::uint64_t bits) { return lowest_bit_fallback(bits); }
-inline int highest_bit(std::uint64_t bits) { return highest_bit_fallback(bits); }
+inline int lowest_bit(std::uint64_t bits)
+{
+    return lowest_bit_fallback(bits);
+}
+inline int highest_bit(std::uint64_t bits)
+{
+    return highest_bit_fallback(bits);
+}
 #endif
 
 inline int bit_count(std::uint64_t bits)
@@ -251,8 +263,7 @@ inline std::uint32_t short_digit_bits(const char* first, const char* last)
 {
     const std::size_t length = static_cast<std::size_t>(last - first);
     if (length >= 4)
-        return word_digit_bits(load4(first) |
-                               load4(last - 4) << 8 * (length - 4));
+        return word_digit_bits(load4(first) | load4(last - 4) << 8 * (length - 4));
     if (length == 0)
         return 0;
     const auto byte = [](char c) -> std::uint64_t { return static_cast<unsigned char>(c); };
@@ -269,8 +280,7 @@ inline std::uint32_t digit_bits_by_words(const char* first, const char* last)
         return short_digit_bits(first, last);
     // Three words, overlapping where the text is shorter than 24.
     const std::size_t middle = std::min<std::size_t>(8, length - 8);
-    return word_digit_bits(load8(first)) |
-           word_digit_bits(load8(first + middle)) << middle |
+    return word_digit_bits(load8(first)) | word_digit_bits(load8(first + middle)) << middle |
            word_digit_bits(load8(last - 8)) << (length - 8);
 }
 

@@ -17,7 +17,8 @@ namespace quendle_binary_data {
 // stream's own extraction of a string would leave them, but scans the
 // stream buffer's characters in place instead of going through the
 // extraction for every token.  The stream tied to the input is flushed only
-// when the buffer must be asked for more characters.
+// when the buffer must be asked for more characters and has none that it
+// can hand out at once.
 class qbd_token_reader {
 public:
     // A token that runs past the characters the buffer has ready is gathered
@@ -96,7 +97,8 @@ private:
     static std::uint64_t up_to_last_end(const text_scans::block_tokens& tokens);
     static void add_numbers(const char* block, const text_scans::block_tokens& tokens, int index,
                             number_tokens& numbers);
-    static const char* after_block_tokens(const char* block, const text_scans::block_tokens& tokens);
+    static const char* after_block_tokens(const char* block,
+                                          const text_scans::block_tokens& tokens);
 
     std::string_view read_from_buffer(std::istream& ins, const std::ctype<char>& classes);
     bool skip_space(std::streambuf& buffer, const std::ctype<char>& classes, std::istream& ins);
