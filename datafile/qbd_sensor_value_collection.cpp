@@ -33,8 +33,10 @@ qbd_sensor_value_collection::qbd_sensor_value_collection(const qbd_asc_header& h
     reset();
 }
 
+// Unrolled: every row read clears the flags of all its columns first.
 void qbd_sensor_value_collection::reset()
 {
+#pragma GCC unroll 8
     for (qbd_sensor_value& value : *this)
         value.reset();
 }
