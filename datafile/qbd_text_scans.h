@@ -92,50 +92,47 @@ inline int bit_count(std::uint64_t bits)
 }
 
 // Where the tokens among the 64 characters of a block start and end, with
-// the C locale's white space ('\t' to '\r' and ' '), and which of them are
-// the missing-value token "NaN".  Bit k of each mask tells of block[k].
+// the C locale's white space ('\t' to '\r' and ' '): bit k of each mask
+// tells of block[k].
 struct block_tokens {
     // A character that is no white space, after one that is or at the
     // block's start.
     std::uint64_t starts;
     // White space after a character that is none.
     std::uint64_t ends;
-    // The start of a token "NaN" that ends in the block.
-    std::uint64_t missing;
 };
+
+inline bool is_classic_space(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == ' ' || (u >= '\t' && u <= '\r');
+}
 
 inline block_tokens classic_block_tokens_fallback(const char* block)
 {
-    const auto is_space = [block](int k) {
-        const unsigned char c = static_cast<unsigned char>(block[k]);
-        return c == ' ' || (c >= '\t' && c <= '\r');
-    };
-    block_tokens tokens{0, 0, 0};
+    block_tokens tokens{0, 0};
     for (int k = 0; k < 64; ++k) {
         const std::uint64_t bit = std::uint64_t(1) << k;
-        const bool after_space = k == 0 || is_space(k - 1);
-        if (is_space(k) && !after_space)
+        const bool after_space = k == 0 || is_classic_space(block[k - 1]);
+        if (is_classic_space(block[k]) && !after_space)
             tokens.ends |= bit;
-        if (is_space(k) || !after_space)
-            continue;
-        tokens.starts |= bit;
-        if (k + 3 < 64 && std::memcmp(block + k, "NaN", 3) == 0 && is_space(k + 3))
-            tokens.missing |= bit;
+        if (!is_classic_space(block[k]) && after_space)
+            tokens.starts |= bit;
     }
     return tokens;
 }
 
-// The masks from the block's white space and its letters 'N' and 'a'.
-inline block_tokens block_tokens_of(std::uint64_t spaces, std::uint64_t capital_ns,
-                                    std::uint64_t small_as)
+// Bit k tells whether a token "NaN", the missing value, starts at block[k]
+// and ends in the block.
+inline std::uint64_t missing_starts_fallback(const char* block)
 {
-    block_tokens tokens;
-    tokens.starts = ~spaces & (spaces << 1 | 1);
-    tokens.ends = spaces & ~spaces << 1;
-    // 'N' 'a' 'N' from a start, and the end right after them.
-    tokens.missing =
-        tokens.starts & capital_ns & small_as >> 1 & capital_ns >> 2 & tokens.ends >> 3;
-    return tokens;
+    const block_tokens tokens = classic_block_tokens_fallback(block);
+    std::uint64_t missing = 0;
+    for (int k = 0; k + 3 < 64; ++k)
+        if ((tokens.starts >> k & 1) != 0 && std::memcmp(block + k, "NaN", 3) == 0 &&
+            is_classic_space(block[k + 3]))
+            missing |= std::uint64_t(1) << k;
+    return missing;
 }
 
 #ifdef __SSE2__
@@ -151,10 +148,14 @@ inline std::uint64_t chunk_space_bits(__m128i characters)
     return static_cast<unsigned>(_mm_movemask_epi8(space));
 }
 
-// Bit k tells whether chunk[k] is c.
-inline std::uint64_t chunk_bits_of(__m128i characters, char c)
+// Bit k tells whether block[k] is c, for the 64 characters of block.
+inline std::uint64_t block_bits_of(const char* block, char c)
 {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(characters, _mm_set1_epi8(c))));
+    const auto chunk_bits = [block, c](int offset) -> std::uint64_t {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + offset));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c))));
+    };
+    return chunk_bits(0) | chunk_bits(16) << 16 | chunk_bits(32) << 32 | chunk_bits(48) << 48;
 }
 #endif
 
@@ -165,22 +166,31 @@ inline std::uint64_t chunk_bits_of(__m128i characters, char c)
 #ifdef __SSE2__
     // Written out for the four chunks of 16 characters rather than looped
     // over: the block is scanned for nearly every token of a row.
-    const auto load = [block](int offset) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + offset));
+    const auto chunk_spaces = [block](int offset) {
+        return chunk_space_bits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + offset)));
     };
-    const __m128i c0 = load(0);
-    const __m128i c1 = load(16);
-    const __m128i c2 = load(32);
-    const __m128i c3 = load(48);
-    const std::uint64_t spaces = chunk_space_bits(c0) | chunk_space_bits(c1) << 16 |
-                                 chunk_space_bits(c2) << 32 | chunk_space_bits(c3) << 48;
-    const std::uint64_t capital_ns = chunk_bits_of(c0, 'N') | chunk_bits_of(c1, 'N') << 16 |
-                                     chunk_bits_of(c2, 'N') << 32 | chunk_bits_of(c3, 'N') << 48;
-    const std::uint64_t small_as = chunk_bits_of(c0, 'a') | chunk_bits_of(c1, 'a') << 16 |
-                                   chunk_bits_of(c2, 'a') << 32 | chunk_bits_of(c3, 'a') << 48;
-    return block_tokens_of(spaces, capital_ns, small_as);
+    const std::uint64_t spaces = chunk_spaces(0) | chunk_spaces(16) << 16 |
+                                 chunk_spaces(32) << 32 | chunk_spaces(48) << 48;
+    return {~spaces & (spaces << 1 | 1), spaces & ~spaces << 1};
 #else
     return classic_block_tokens_fallback(block);
+#endif
+}
+
+// The same for a block whose tokens are tokens; told apart from the starts
+// and ends, as a reader that wants none of a block's values needs only
+// those.
+[[gnu::always_inline]] inline std::uint64_t missing_starts(const char* block,
+                                                           const block_tokens& tokens)
+{
+#ifdef __SSE2__
+    const std::uint64_t capital_ns = block_bits_of(block, 'N');
+    const std::uint64_t small_as = block_bits_of(block, 'a');
+    // 'N' 'a' 'N' from a start, and the end right after them.
+    return tokens.starts & capital_ns & small_as >> 1 & capital_ns >> 2 & tokens.ends >> 3;
+#else
+    static_cast<void>(tokens);
+    return missing_starts_fallback(block);
 #endif
 }
 

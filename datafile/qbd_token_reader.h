@@ -215,13 +215,14 @@ const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* en
         }
         // The row ends in the block: its last tokens, one by one, each the
         // lowest of the starts and ends left.
+        const std::uint64_t missing = text_scans::missing_starts(p, tokens);
         std::uint64_t starts = tokens.starts;
         std::uint64_t ends = tokens.ends;
         int last = 0;
         for (; index < count; ++index) {
             const int first = text_scans::lowest_bit(starts);
             last = text_scans::lowest_bit(ends);
-            numbers.add(index, p + first, p + last, (tokens.missing >> first & 1) != 0);
+            numbers.add(index, p + first, p + last, (missing >> first & 1) != 0);
             starts &= starts - 1;
             ends &= ends - 1;
         }
@@ -240,11 +241,12 @@ inline std::uint64_t qbd_token_reader::up_to_last_end(const text_scans::block_to
 }
 
 // Adds the numbers among the tokens that end in the block, index being the
-// first such token's.
-inline void qbd_token_reader::add_numbers(const char* block, const text_scans::block_tokens& tokens,
+// first such token's.  Inlined in the loop over the blocks, as its masks are.
+[[gnu::always_inline]] inline void qbd_token_reader::add_numbers(const char* block, const text_scans::block_tokens& tokens,
                                           int index, number_tokens& numbers)
 {
-    std::uint64_t number_starts = tokens.starts & up_to_last_end(tokens) & ~tokens.missing;
+    std::uint64_t number_starts =
+        tokens.starts & up_to_last_end(tokens) & ~text_scans::missing_starts(block, tokens);
     for (; number_starts != 0; number_starts &= number_starts - 1) {
         const int first = text_scans::lowest_bit(number_starts);
         const std::uint64_t before = (std::uint64_t(1) << first) - 1;

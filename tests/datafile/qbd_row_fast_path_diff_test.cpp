@@ -212,11 +212,11 @@ const scan_pair scan_pairs[] = {
      [](const char* first, const char*) {
          return text_scans::classic_block_tokens_fallback(first).ends;
      }},
-    {"classic_block_tokens missing", 64, 64,
-     [](const char* first, const char*) { return text_scans::classic_block_tokens(first).missing; },
+    {"missing_starts", 64, 64,
      [](const char* first, const char*) {
-         return text_scans::classic_block_tokens_fallback(first).missing;
-     }},
+         return text_scans::missing_starts(first, text_scans::classic_block_tokens(first));
+     },
+     [](const char* first, const char*) { return text_scans::missing_starts_fallback(first); }},
     // The bit helpers, of the eight characters as a word, with a bit set
     // where a zero would have no answer.
     {"lowest_bit", 8, 8,
