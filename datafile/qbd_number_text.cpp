@@ -71,10 +71,7 @@ constexpr int most_normal_exponent = 307;
 // The digits of a text short enough for is_general_text.
 class digit_runs {
 public:
-    digit_runs(const char* first, const char* last)
-        : _first(first),
-          _bits(text_scans::digit_bits(first, last))
-    {}
+    digit_runs(const char* first, std::uint32_t bits) : _first(first), _bits(bits) {}
     // The end of the run of digits from p (p itself when there are none).
     const char* skip(const char* p) const
     {
@@ -157,15 +154,17 @@ bool is_general_scientific(const digit_runs& digits, const char* mantissa, const
            exponent <= most_normal_exponent;
 }
 
-}  // namespace
+bool is_general_length(const char* first, const char* last)
+{
+    return first != last && static_cast<std::size_t>(last - first) <= max_general_text_length;
+}
 
 // The characters other than digits tell the notation at once: none in a
 // whole number, a single point in a fraction.  Most texts are one of these.
-bool is_general_text(const char* first, const char* last, int precision)
+// Inlined in both callers, as it runs for every number of a row.
+[[gnu::always_inline]] inline bool is_general_text_of(const digit_runs& digits, const char* first,
+                                                      const char* last, int precision)
 {
-    if (first == last || static_cast<std::size_t>(last - first) > max_general_text_length)
-        return false;
-    const digit_runs digits(first, last);
     const char* const mantissa = first + (*first == '-');
     const std::uint32_t others = digits.others(mantissa, last);
     if (others == 0)
@@ -174,6 +173,22 @@ bool is_general_text(const char* first, const char* last, int precision)
     if ((others & (others - 1)) == 0 && *point == '.')
         return is_general_fraction(mantissa, point, last, precision);
     return is_general_scientific(digits, mantissa, last, precision);
+}
+
+}  // namespace
+
+bool is_general_text(const char* first, const char* last, int precision)
+{
+    return is_general_length(first, last) &&
+           is_general_text_of(digit_runs(first, text_scans::digit_bits(first, last)), first, last,
+                              precision);
+}
+
+bool text_scans::is_general_text_with_room(const char* first, const char* last, int precision)
+{
+    return is_general_length(first, last) &&
+           is_general_text_of(digit_runs(first, digit_bits_with_room(first, last)), first, last,
+                              precision);
 }
 
 // "%.*g" rounds the number to precision digits.  For a normal double of

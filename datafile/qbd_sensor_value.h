@@ -100,6 +100,13 @@ private:
     }
     // store_asc_token for any other token, whose flag is cleared already.
     void store_number_token(const char* first, const char* last);
+    // The same for a number token that a row's read hands on: 32
+    // characters can be read from first, whatever the token's length.
+    friend class qbd_sensor_value_collection;
+    void store_read_number_token(const char* first, const char* last);
+    // Stores the number of the token, kept as its text when is_own_text;
+    // with_room when the row reader's room follows first.
+    void store_number(const char* first, const char* last, bool is_own_text, bool with_room);
     double stored_double() const;
     void make_pending_number();
     // Most significant byte first; a byte past the end of input reads as

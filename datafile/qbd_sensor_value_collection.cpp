@@ -88,16 +88,13 @@ void qbd_sensor_value_collection::check_cycle_layout(const qbd_header& hdr) cons
     }
 }
 
-namespace {
-
-// What a row's read does with the number tokens of its columns.
-class every_column {
+class qbd_sensor_value_collection::every_column {
 public:
     explicit every_column(qbd_sensor_value* slots) : _slots(slots) {}
     bool wants_any(int, int) const { return true; }
     void operator()(int column, const char* first, const char* last) const
     {
-        _slots[column].store_asc_token(first, last);
+        _slots[column].store_read_number_token(first, last);
     }
 
 private:
@@ -107,7 +104,7 @@ private:
 // The same for the columns listed, in ascending order.  The reader asks
 // about a block's columns before it hands on the numbers of the blocks
 // before it: each question has a place of its own in the list.
-class chosen_columns {
+class qbd_sensor_value_collection::chosen_columns {
 public:
     chosen_columns(qbd_sensor_value* slots, const std::vector<int>& columns)
         : _slots(slots),
@@ -119,7 +116,7 @@ public:
     void operator()(int column, const char* first, const char* last)
     {
         if (is_any_in(_next_stored, column, column + 1))
-            _slots[column].store_asc_token(first, last);
+            _slots[column].store_read_number_token(first, last);
     }
 
 private:
@@ -136,8 +133,6 @@ private:
     std::vector<int>::const_iterator _next_asked;
     std::vector<int>::const_iterator _next_stored;
 };
-
-}  // namespace
 
 // Every flag is cleared first: a missing value's token leaves its slot so.
 bool qbd_sensor_value_collection::read_asc(std::istream& ins)

@@ -80,6 +80,9 @@ public:
 
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
+    // What a row's read does with the number tokens of its columns.
+    class every_column;
+    class chosen_columns;
     template <typename Take>
     bool read_asc_tokens(std::istream& ins, Take& take);
     const std::ctype<char>& character_classes(const std::istream& ins);

@@ -169,8 +169,8 @@ inline std::uint64_t block_bits_of(const char* block, char c)
     const auto chunk_spaces = [block](int offset) {
         return chunk_space_bits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + offset)));
     };
-    const std::uint64_t spaces = chunk_spaces(0) | chunk_spaces(16) << 16 |
-                                 chunk_spaces(32) << 32 | chunk_spaces(48) << 48;
+    const std::uint64_t spaces =
+        chunk_spaces(0) | chunk_spaces(16) << 16 | chunk_spaces(32) << 32 | chunk_spaces(48) << 48;
     return {~spaces & (spaces << 1 | 1), spaces & ~spaces << 1};
 #else
     return classic_block_tokens_fallback(block);
@@ -334,6 +334,31 @@ inline std::uint32_t digit_bits(const char* first, const char* last)
     return digit_bits_by_words(first, last);
 #endif
 }
+
+// The characters that can be read from the start of every token the row
+// reader hands on, whatever the token's length: the scans of a number text
+// that has them read its characters at once, without a way for each length.
+constexpr std::size_t token_room = 32;
+
+// digit_bits for a text with token_room characters readable from first.
+inline std::uint32_t digit_bits_with_room(const char* first, const char* last)
+{
+    static_assert(max_general_text_length < token_room, "a bit beyond the text is clear");
+#ifdef __SSE2__
+    const auto load = [](const char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const std::uint32_t bits = chunk_digit_bits(load(first)) | chunk_digit_bits(load(first + 16))
+                                                                   << 16;
+    return bits & ((std::uint32_t(1) << (last - first)) - 1);
+#else
+    return digit_bits(first, last);
+#endif
+}
+
+// is_general_text for a text with token_room characters readable from
+// first (with is_general_text, in qbd_number_text.cpp).
+bool is_general_text_with_room(const char* first, const char* last, int precision);
 
 }  // namespace quendle_binary_data::text_scans
 

@@ -4,6 +4,8 @@
 #include "kel_string.h"
 #include "qbd_text_scans.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <locale>
@@ -37,7 +39,10 @@ public:
     // Reads count tokens as count reads would, and hands each that is not the
     // missing-value token "NaN" to take(index, first, last), index counting
     // the tokens of this call from 0, in ascending order: most tokens of a
-    // row are "NaN", and take no call.  take.wants_any(first, last) tells
+    // row are "NaN", and take no call.  text_scans::token_room characters
+    // can be read from first, whatever the token's length (a short token
+    // near the end of the characters ready is handed on from a copy with
+    // room after it).  take.wants_any(first, last) tells
     // whether take wants any of the tokens from index first up to last; the
     // tokens of a block that it wants none of are counted, not taken one by
     // one.  The tokens that lie whole in the characters the buffer has ready
@@ -86,6 +91,10 @@ private:
         return static_cast<std::size_t>(last - first) <= kel_string::max_word_length ? last : first;
     }
 
+    template <typename Take>
+    static void take_with_room(Take& take, int index, const char* first, const char* last,
+                               const char* readable_end);
+
     // With the C locale's classes, the tokens among a block of 64
     // characters are found at once.
     static bool is_classic(const std::ctype<char>& classes);
@@ -131,7 +140,7 @@ void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& cl
                     break;
                 p = last;
                 if (!is_missing(first, last))
-                    take(i, first, bounded_end(first, last));
+                    take_with_room(take, i, first, bounded_end(first, last), end);
             }
             get_area::consume(buffer, p);
             if (i == count)
@@ -140,10 +149,26 @@ void qbd_token_reader::read_tokens(std::istream& ins, const std::ctype<char>& cl
         // The token reaches the end of the ready characters, or the stream
         // is not good: one read sees to it.
         const std::string_view token = read(ins, classes);
-        if (!is_missing(token.data(), token.data() + token.size()))
-            take(i, token.data(), token.data() + token.size());
+        const char* const after_token = token.data() + token.size();
+        if (!is_missing(token.data(), after_token))
+            take_with_room(take, i, token.data(), after_token, after_token);
         ++i;
     }
+}
+
+// Hands the token on as it stands when the room after its start can be
+// read, or else from a copy with room after it.
+template <typename Take>
+void qbd_token_reader::take_with_room(Take& take, int index, const char* first, const char* last,
+                                      const char* readable_end)
+{
+    if (readable_end - first >= static_cast<std::ptrdiff_t>(text_scans::token_room)) {
+        take(index, first, last);
+        return;
+    }
+    char room[text_scans::token_room] = {};
+    std::copy(first, last, room);
+    take(index, room, room + (last - first));
 }
 
 // The number tokens of blocks, handed on together: whether a token is a
@@ -178,9 +203,9 @@ private:
     int _count = 0;
 };
 
-// Takes tokens from p while a whole block lies ahead, and returns where it
-// stopped: after the last token taken, or where fewer than a block's
-// characters are left before end.  Each token's place comes from the
+// Takes tokens from p while a whole block and the room after it lie ahead,
+// and returns where it stopped: after the last token taken, or where fewer
+// characters than those are left before end.  Each token's place comes from the
 // block's masks: none waits on the one before it.
 template <typename Take>
 const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* end, int& i,
@@ -189,7 +214,9 @@ const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* en
 {
     number_tokens numbers;
     int index = i;
-    while (index < count && end - p >= block_length) {
+    // A token handed on from a block starts in it: with the room after the
+    // block, the room after its start can be read.
+    while (index < count && end - p >= block_length + static_cast<int>(text_scans::token_room)) {
         if (!numbers.has_room())
             numbers.hand_on(take);
         const text_scans::block_tokens tokens = text_scans::classic_block_tokens(p);
@@ -242,8 +269,9 @@ inline std::uint64_t qbd_token_reader::up_to_last_end(const text_scans::block_to
 
 // Adds the numbers among the tokens that end in the block, index being the
 // first such token's.  Inlined in the loop over the blocks, as its masks are.
-[[gnu::always_inline]] inline void qbd_token_reader::add_numbers(const char* block, const text_scans::block_tokens& tokens,
-                                          int index, number_tokens& numbers)
+[[gnu::always_inline]] inline void
+qbd_token_reader::add_numbers(const char* block, const text_scans::block_tokens& tokens, int index,
+                              number_tokens& numbers)
 {
     std::uint64_t number_starts =
         tokens.starts & up_to_last_end(tokens) & ~text_scans::missing_starts(block, tokens);

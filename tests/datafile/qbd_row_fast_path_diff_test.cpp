@@ -261,6 +261,17 @@ const scan_pair scan_pairs[] = {
      [](const char* first, const char* last) -> std::uint64_t {
          return text_scans::digit_bits_fallback(first, last);
      }},
+    // Its room filled with digits, which the scan must leave out.
+    {"digit_bits_with_room", 0, max_general_text_length,
+     [](const char* first, const char* last) -> std::uint64_t {
+         char room[max_general_text_length + text_scans::token_room];
+         std::memset(room, '7', sizeof room);
+         std::memcpy(room, first, static_cast<std::size_t>(last - first));
+         return text_scans::digit_bits_with_room(room, room + (last - first));
+     },
+     [](const char* first, const char* last) -> std::uint64_t {
+         return text_scans::digit_bits_fallback(first, last);
+     }},
     {"digit_bits", 0, max_general_text_length,
      [](const char* first, const char* last) -> std::uint64_t {
          return text_scans::digit_bits(first, last);
@@ -320,7 +331,8 @@ TEST(TextScans, FastAndFallbackAgreeOnRandomTexts)
 
 // A stream buffer over a text that hands it out in get areas of random
 // sizes, so that tokens are cut at every place; with chunk 0 it has no get
-// area at all and hands out one character at a time.
+// area at all and hands out one character at a time.  Each get area is a
+// copy just its size, so that the address sanitizer catches a read past it.
 class chunked_buffer : public std::streambuf {
 public:
     chunked_buffer(std::string text, unsigned seed, int largest_chunk)
@@ -338,12 +350,15 @@ protected:
         if (gptr() != egptr())
             return traits_type::to_int_type(*gptr());
         if (gptr() != nullptr)
-            _next = static_cast<std::size_t>(gptr() - _text.data());
+            _next = _chunk_start + static_cast<std::size_t>(gptr() - eback());
         if (_next >= _text.size())
             return traits_type::eof();
-        const std::size_t chunk = 1 + _rng() % _largest_chunk;
-        char* const begin = &_text[_next];
-        setg(begin, begin, begin + std::min(chunk, _text.size() - _next));
+        const std::size_t size =
+            std::min<std::size_t>(1 + _rng() % _largest_chunk, _text.size() - _next);
+        _chunk.reset(new char[size]);
+        std::memcpy(_chunk.get(), _text.data() + _next, size);
+        _chunk_start = _next;
+        setg(_chunk.get(), _chunk.get(), _chunk.get() + size);
         return traits_type::to_int_type(*gptr());
     }
     int_type uflow() override
@@ -356,6 +371,8 @@ protected:
 private:
     std::string _text;
     std::size_t _next = 0;
+    std::unique_ptr<char[]> _chunk;
+    std::size_t _chunk_start = 0;
     std::mt19937 _rng;
     int _largest_chunk;
 };
