@@ -101,37 +101,32 @@ private:
     qbd_sensor_value* const _slots;
 };
 
-// The same for the columns listed, in ascending order.  The reader asks
-// about a block's columns before it hands on the numbers of the blocks
-// before it: each question has a place of its own in the list.
+// The same for the columns listed, in ascending order: the reader asks
+// about the columns and hands on their numbers in ascending order too.
 class qbd_sensor_value_collection::chosen_columns {
 public:
     chosen_columns(qbd_sensor_value* slots, const std::vector<int>& columns)
         : _slots(slots),
-          _end(columns.end()),
-          _next_asked(columns.begin()),
-          _next_stored(columns.begin())
+          _next(columns.begin()),
+          _end(columns.end())
     {}
-    bool wants_any(int first, int last) { return is_any_in(_next_asked, first, last); }
+    // Moves on past the columns before first.
+    bool wants_any(int first, int last)
+    {
+        while (_next != _end && *_next < first)
+            ++_next;
+        return _next != _end && *_next < last;
+    }
     void operator()(int column, const char* first, const char* last)
     {
-        if (is_any_in(_next_stored, column, column + 1))
+        if (wants_any(column, column + 1))
             _slots[column].store_read_number_token(first, last);
     }
 
 private:
-    // next moves on past the columns before first.
-    bool is_any_in(std::vector<int>::const_iterator& next, int first, int last) const
-    {
-        while (next != _end && *next < first)
-            ++next;
-        return next != _end && *next < last;
-    }
-
     qbd_sensor_value* const _slots;
+    std::vector<int>::const_iterator _next;
     const std::vector<int>::const_iterator _end;
-    std::vector<int>::const_iterator _next_asked;
-    std::vector<int>::const_iterator _next_stored;
 };
 
 // Every flag is cleared first: a missing value's token leaves its slot so.

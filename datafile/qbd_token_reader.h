@@ -99,13 +99,14 @@ private:
     // characters are found at once.
     static bool is_classic(const std::ctype<char>& classes);
     static constexpr int block_length = 64;
-    class number_tokens;
     template <typename Take>
     static const char* take_tokens_by_block(const char* p, const char* end, int& i, int count,
                                             const std::ctype<char>& classes, Take& take);
     static std::uint64_t up_to_last_end(const text_scans::block_tokens& tokens);
-    static void add_numbers(const char* block, const text_scans::block_tokens& tokens, int index,
-                            number_tokens& numbers);
+    static std::uint64_t lowest_bits(std::uint64_t bits, int count);
+    template <typename Take>
+    static void take_numbers(const char* block, const text_scans::block_tokens& tokens, int index,
+                             Take& take);
     static const char* after_block_tokens(const char* block,
                                           const text_scans::block_tokens& tokens);
 
@@ -171,92 +172,48 @@ void qbd_token_reader::take_with_room(Take& take, int index, const char* first, 
     take(index, room, room + (last - first));
 }
 
-// The number tokens of blocks, handed on together: whether a token is a
-// number is told by the block's masks, without a branch that rows mixing
-// numbers and missing values at random would often mispredict.
-class qbd_token_reader::number_tokens {
-public:
-    // Room for the tokens of a block beyond the ones held.
-    bool has_room() const { return _count <= capacity - block_length / 2; }
-    // Holds the token at index unless it is missing.
-    void add(int index, const char* first, const char* last, bool missing)
-    {
-        _tokens[_count] = {index, first, last};
-        _count += !missing;
-    }
-    template <typename Take>
-    void hand_on(Take& take)
-    {
-        for (int n = 0; n < _count; ++n)
-            take(_tokens[n].index, _tokens[n].first, _tokens[n].last);
-        _count = 0;
-    }
-
-private:
-    static constexpr int capacity = 4 * block_length;
-    struct token {
-        int index;
-        const char* first;
-        const char* last;
-    };
-    token _tokens[capacity];
-    int _count = 0;
-};
-
 // Takes tokens from p while a whole block and the room after it lie ahead,
 // and returns where it stopped: after the last token taken, or where fewer
-// characters than those are left before end.  Each token's place comes from the
-// block's masks: none waits on the one before it.
+// characters than those are left before end.  The numbers among a block's
+// tokens, each with its index, are found from the block's masks alone: the
+// missing values take no step, and no branch on which a token is, which
+// rows mixing the two at random would often mispredict.
 template <typename Take>
 const char* qbd_token_reader::take_tokens_by_block(const char* p, const char* end, int& i,
                                                    int count, const std::ctype<char>& classes,
                                                    Take& take)
 {
-    number_tokens numbers;
     int index = i;
     // A token handed on from a block starts in it: with the room after the
     // block, the room after its start can be read.
     while (index < count && end - p >= block_length + static_cast<int>(text_scans::token_room)) {
-        if (!numbers.has_room())
-            numbers.hand_on(take);
-        const text_scans::block_tokens tokens = text_scans::classic_block_tokens(p);
+        text_scans::block_tokens tokens = text_scans::classic_block_tokens(p);
         if (tokens.starts == 1 && tokens.ends == 0) {
             // A token at least a block long, so no missing value.
             const char* const last = scan_to_space(p + block_length, end, classes);
             if (last == end)
                 break;
-            numbers.add(index++, p, bounded_end(p, last), false);
+            take(index++, p, bounded_end(p, last));
             p = last;
             continue;
         }
-        // Unless the row ends in the block, the numbers among the tokens
-        // that end in it are found from the masks alone, each with its
-        // index: the missing values take no step at all.
         const int ending = text_scans::bit_count(tokens.ends);
-        if (ending < count - index) {
-            if (take.wants_any(index, index + ending))
-                add_numbers(p, tokens, index, numbers);
-            index += ending;
-            p = after_block_tokens(p, tokens);
-            continue;
+        if (ending >= count - index) {
+            // The row ends in the block, after the token that ends first
+            // but for as many as the row has left.
+            tokens.ends = lowest_bits(tokens.ends, count - index);
+            tokens.starts &= up_to_last_end(tokens);
+            if (take.wants_any(index, count))
+                take_numbers(p, tokens, index, take);
+            index = count;
+            p += text_scans::highest_bit(tokens.ends);
+            break;
         }
-        // The row ends in the block: its last tokens, one by one, each the
-        // lowest of the starts and ends left.
-        const std::uint64_t missing = text_scans::missing_starts(p, tokens);
-        std::uint64_t starts = tokens.starts;
-        std::uint64_t ends = tokens.ends;
-        int last = 0;
-        for (; index < count; ++index) {
-            const int first = text_scans::lowest_bit(starts);
-            last = text_scans::lowest_bit(ends);
-            numbers.add(index, p + first, p + last, (missing >> first & 1) != 0);
-            starts &= starts - 1;
-            ends &= ends - 1;
-        }
-        p += last;
-        break;
+        if (take.wants_any(index, index + ending))
+            take_numbers(p, tokens, index, take);
+        index += ending;
+        p = after_block_tokens(p, tokens);
     }
-    numbers.hand_on(take);
     i = index;
     return p;
 }
@@ -267,11 +224,24 @@ inline std::uint64_t qbd_token_reader::up_to_last_end(const text_scans::block_to
     return tokens.ends == 0 ? 0 : ~std::uint64_t(0) >> (63 - text_scans::highest_bit(tokens.ends));
 }
 
-// Adds the numbers among the tokens that end in the block, index being the
-// first such token's.  Inlined in the loop over the blocks, as its masks are.
+// The lowest count of the bits set in bits.
+inline std::uint64_t qbd_token_reader::lowest_bits(std::uint64_t bits, int count)
+{
+    std::uint64_t lowest = 0;
+    for (; count > 0; --count) {
+        lowest |= bits & (0 - bits);
+        bits &= bits - 1;
+    }
+    return lowest;
+}
+
+// Hands on the numbers among the tokens that end in the block, index being
+// the first such token's.  Inlined in the loop over the blocks, as its
+// masks are.
+template <typename Take>
 [[gnu::always_inline]] inline void
-qbd_token_reader::add_numbers(const char* block, const text_scans::block_tokens& tokens, int index,
-                              number_tokens& numbers)
+qbd_token_reader::take_numbers(const char* block, const text_scans::block_tokens& tokens, int index,
+                               Take& take)
 {
     std::uint64_t number_starts =
         tokens.starts & up_to_last_end(tokens) & ~text_scans::missing_starts(block, tokens);
@@ -279,8 +249,7 @@ qbd_token_reader::add_numbers(const char* block, const text_scans::block_tokens&
         const int first = text_scans::lowest_bit(number_starts);
         const std::uint64_t before = (std::uint64_t(1) << first) - 1;
         const int last = text_scans::lowest_bit(tokens.ends & ~before);
-        numbers.add(index + text_scans::bit_count(tokens.starts & before), block + first,
-                    block + last, false);
+        take(index + text_scans::bit_count(tokens.starts & before), block + first, block + last);
     }
 }
 
