@@ -94,9 +94,8 @@ const qbd_sensor_value* qbd_row_writer::write_fitting(const qbd_sensor_value* fi
     for (; first != last; ++first) {
         const bool is_valid = first->is_valid();
         const std::string_view kept = first->double_text();
-        const bool is_kept_text = first->is_double() && !kept.empty();
         // A valid value without a kept text is laid out here.
-        if (is_valid > is_kept_text) {
+        if (is_valid && kept.empty()) {
             advance_to(out);
             write_as_text(*first);
             out = _block + _used;

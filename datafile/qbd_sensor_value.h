@@ -53,7 +53,7 @@ public:
     bool is_double() const { return _data_type == isa_double; }
     double get_double() const;
     // The double's text as read, when it is the text the row writer makes
-    // of it; empty when it has to be made.
+    // of it; empty when it has to be made, and for a value of another type.
     std::string_view double_text() const { return std::string_view(_text, _text_length); }
 
     // Clears the flag only.
@@ -61,6 +61,8 @@ public:
     void validate(qbd_sensor_value_type svt)
     {
         make_pending_number();
+        if (svt != isa_double)
+            _text_length = 0;
         _data_type = svt;
         validate();
     }

@@ -716,6 +716,27 @@ TEST(RowFastPath, WritesAsTheStreamFormats)
     }
 }
 
+// A value whose type is set after its number was kept as its text is
+// written as a value of that type.
+TEST(RowFastPath, WritesARetypedValueAsTheStreamFormats)
+{
+    std::istringstream header(header_text(4));
+    const qbd_asc_header hdr(header);
+    qbd_sensor_value_collection row(hdr);
+    for (const qbd_sensor_value_type type : {isa_int, isa_float, isa_double}) {
+        std::istringstream in("1.5 2.25 NaN 4 \n");
+        row.read_asc(in);
+        row[0].validate(type);
+        row[2].validate(type);
+        std::ostringstream fast;
+        std::ostringstream stream;
+        stream << std::unitbuf;
+        row.write_asc(hdr, fast);
+        row.write_asc(hdr, stream);
+        EXPECT_EQ(fast.str(), stream.str()) << "type " << type;
+    }
+}
+
 // Runs of missing values of every length near the size the writer copies
 // them in, and runs longer than its block, at every place in the block.
 TEST(RowFastPath, WritesRunsOfMissingValuesAsTheStreamFormats)
