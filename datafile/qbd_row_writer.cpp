@@ -103,9 +103,10 @@ const qbd_sensor_value* qbd_row_writer::write_fitting(const qbd_sensor_value* fi
         }
         texts[1] = kept.data();
         lengths[1] = kept.size();
+        const std::size_t length = lengths[is_valid];
         std::memcpy(out, texts[is_valid], max_general_text_length);
-        out += lengths[is_valid];
-        *out++ = fill_char;
+        out[length] = fill_char;
+        out += length + 1;
     }
     advance_to(out);
     return last;
