@@ -115,8 +115,9 @@ bool is_general_whole(const char* mantissa, const char* last, int precision)
 }
 
 // Fixed notation with a point, digits on both sides of it and the last of
-// them no needless zero.
-bool is_general_fraction(const char* mantissa, const char* point, const char* last, int precision)
+// them no needless zero.  Inlined: most number texts of a row are these.
+[[gnu::always_inline]] inline bool is_general_fraction(const char* mantissa, const char* point,
+                                                       const char* last, int precision)
 {
     if (point == mantissa || point + 1 == last || last[-1] == '0')
         return false;
