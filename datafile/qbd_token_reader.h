@@ -42,11 +42,11 @@ public:
     // row are "NaN", and take no call.  text_scans::token_room characters
     // can be read from first, whatever the token's length (a short token
     // near the end of the characters ready is handed on from a copy with
-    // room after it).  take.wants_any(first, last) tells
-    // whether take wants any of the tokens from index first up to last; the
-    // tokens of a block that it wants none of are counted, not taken one by
-    // one.  The tokens that lie whole in the characters the buffer has ready
-    // are taken in one sweep over them.
+    // room after it).  take.wants_any(first, last) tells whether take wants
+    // any of the tokens from index first up to last; the tokens of a block
+    // that it wants none of are counted, not taken one by one.  The tokens
+    // that lie whole in the characters the buffer has ready are taken in
+    // one sweep over them.
     template <typename Take>
     void read_tokens(std::istream& ins, const std::ctype<char>& classes, int count, Take& take);
 
