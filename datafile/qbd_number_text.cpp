@@ -71,12 +71,12 @@ constexpr int most_normal_exponent = 307;
 // The digits of a text short enough for is_general_text.
 class digit_runs {
 public:
-    digit_runs(const char* first, const char* last)
-        : _first(first),
-          _bits(text_scans::digit_bits(first, last))
-    {}
+    digit_runs(const char* first, std::uint32_t bits) : _first(first), _bits(bits) {}
     // The end of the run of digits from p (p itself when there are none).
-    const char* skip(const char* p) const { return p + __builtin_ctz(~(_bits >> (p - _first))); }
+    const char* skip(const char* p) const
+    {
+        return p + text_scans::lowest_bit(~(_bits >> (p - _first)));
+    }
     // Bit k tells whether the k-th character from the text's start, one of
     // those from p up to last, is no digit.
     std::uint32_t others(const char* p, const char* last) const
@@ -115,8 +115,9 @@ bool is_general_whole(const char* mantissa, const char* last, int precision)
 }
 
 // Fixed notation with a point, digits on both sides of it and the last of
-// them no needless zero.
-bool is_general_fraction(const char* mantissa, const char* point, const char* last, int precision)
+// them no needless zero.  Inlined: most number texts of a row are these.
+[[gnu::always_inline]] inline bool is_general_fraction(const char* mantissa, const char* point,
+                                                       const char* last, int precision)
 {
     if (point == mantissa || point + 1 == last || last[-1] == '0')
         return false;
@@ -154,23 +155,41 @@ bool is_general_scientific(const digit_runs& digits, const char* mantissa, const
            exponent <= most_normal_exponent;
 }
 
-}  // namespace
+bool is_general_length(const char* first, const char* last)
+{
+    return first != last && static_cast<std::size_t>(last - first) <= max_general_text_length;
+}
 
 // The characters other than digits tell the notation at once: none in a
 // whole number, a single point in a fraction.  Most texts are one of these.
-bool is_general_text(const char* first, const char* last, int precision)
+// Inlined in both callers, as it runs for every number of a row.
+[[gnu::always_inline]] inline bool is_general_text_of(const digit_runs& digits, const char* first,
+                                                      const char* last, int precision)
 {
-    if (first == last || static_cast<std::size_t>(last - first) > max_general_text_length)
-        return false;
-    const digit_runs digits(first, last);
     const char* const mantissa = first + (*first == '-');
     const std::uint32_t others = digits.others(mantissa, last);
     if (others == 0)
         return is_general_whole(mantissa, last, precision);
-    const char* const point = first + __builtin_ctz(others);
+    const char* const point = first + text_scans::lowest_bit(others);
     if ((others & (others - 1)) == 0 && *point == '.')
         return is_general_fraction(mantissa, point, last, precision);
     return is_general_scientific(digits, mantissa, last, precision);
+}
+
+}  // namespace
+
+bool is_general_text(const char* first, const char* last, int precision)
+{
+    return is_general_length(first, last) &&
+           is_general_text_of(digit_runs(first, text_scans::digit_bits(first, last)), first, last,
+                              precision);
+}
+
+bool text_scans::is_general_text_with_room(const char* first, const char* last, int precision)
+{
+    return is_general_length(first, last) &&
+           is_general_text_of(digit_runs(first, digit_bits_with_room(first, last)), first, last,
+                              precision);
 }
 
 // "%.*g" rounds the number to precision digits.  For a normal double of

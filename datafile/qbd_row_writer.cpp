@@ -85,25 +85,28 @@ const qbd_sensor_value* qbd_row_writer::write_fitting(const qbd_sensor_value* fi
     last = first + std::min(fitting, static_cast<std::size_t>(last - first));
     const char fill_char = _fill_char;
     char* out = _block + _used;
+    // A missing value and a number kept as its text are one copy each, the
+    // text chosen by indexing: rows mix the two at random, and a branch on
+    // which it is would often be mispredicted.  The missing value's entries
+    // are made once.
+    const char* texts[] = {_missing_text, nullptr};
+    std::size_t lengths[] = {missing_length - 1, 0};
     for (; first != last; ++first) {
-        // A missing value and a number kept as its text are one copy each,
-        // the text chosen by indexing: rows mix the two at random, and a
-        // branch on which it is would often be mispredicted.
         const bool is_valid = first->is_valid();
         const std::string_view kept = first->double_text();
-        const bool is_kept_text = first->is_double() && !kept.empty();
         // A valid value without a kept text is laid out here.
-        if (is_valid > is_kept_text) {
+        if (is_valid && kept.empty()) {
             advance_to(out);
             write_as_text(*first);
             out = _block + _used;
             continue;
         }
-        const char* const texts[] = {_missing_text, kept.data()};
-        const std::size_t lengths[] = {missing_length - 1, kept.size()};
+        texts[1] = kept.data();
+        lengths[1] = kept.size();
+        const std::size_t length = lengths[is_valid];
         std::memcpy(out, texts[is_valid], max_general_text_length);
-        out += lengths[is_valid];
-        *out++ = fill_char;
+        out[length] = fill_char;
+        out += length + 1;
     }
     advance_to(out);
     return last;

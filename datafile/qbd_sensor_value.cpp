@@ -2,9 +2,11 @@
 
 #include "kel_string.h"
 #include "qbd_error.h"
+#include "qbd_text_scans.h"
 #include "qbd_token_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -36,6 +38,31 @@ std::uint64_t read_word(std::istream& ins, int bytes_to_read, int word_bytes)
             word = (word << byte_bits) | byte;
     }
     return word;
+}
+
+// Copies the length characters at from (1 to 32) to to in two pieces of a
+// fixed size that overlap where the text is shorter than twice theirs: a
+// copy of a length known only now would be a call.
+void copy_short_text(const char* from, std::size_t length, char* to)
+{
+    const auto pieces = [from, length, to](auto piece) {
+        constexpr std::size_t size = sizeof piece;
+        std::memcpy(&piece, from, size);
+        std::memcpy(to, &piece, size);
+        std::memcpy(&piece, from + length - size, size);
+        std::memcpy(to + length - size, &piece, size);
+    };
+    if (length >= 16)
+        pieces(std::array<char, 16>());
+    else if (length >= 8)
+        pieces(std::uint64_t());
+    else if (length >= 4)
+        pieces(std::uint32_t());
+    else {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
+    }
 }
 
 template <typename T>
@@ -97,12 +124,20 @@ double qbd_sensor_value::read_asc_double(const char* first, const char* last)
     return is_valid() ? stored_double() : std::numeric_limits<double>::infinity();
 }
 
-void qbd_sensor_value::store_number_token(const char* first, const char* last)
+// Inlined in both callers, as it runs for every number of a row.
+[[gnu::always_inline]] inline void qbd_sensor_value::store_number(const char* first,
+                                                                  const char* last,
+                                                                  bool is_own_text, bool with_room)
 {
     const std::size_t length = static_cast<std::size_t>(last - first);
-    if (is_general_text(first, last, double_precision)) {
+    static_assert(max_general_text_length <= 32, "copy_short_text copies the text");
+    static_assert(sizeof _text <= text_scans::token_room, "the room holds a kept text's copy");
+    if (is_own_text) {
         _text_length = static_cast<std::uint8_t>(length);
-        std::memcpy(_text, first, length);
+        if (with_room)
+            std::memcpy(_text, first, sizeof _text);
+        else
+            copy_short_text(first, length, _text);
         _number_pending = true;
         _data_type = isa_double;
         validate();
@@ -113,6 +148,17 @@ void qbd_sensor_value::store_number_token(const char* first, const char* last)
     // On failure the conversion leaves positive infinity in dvalue.
     if (!kel_string::to_double(first, last, _data.dvalue))
         validate(isa_double);
+}
+
+void qbd_sensor_value::store_number_token(const char* first, const char* last)
+{
+    store_number(first, last, is_general_text(first, last, double_precision), false);
+}
+
+void qbd_sensor_value::store_read_number_token(const char* first, const char* last)
+{
+    store_number(first, last, text_scans::is_general_text_with_room(first, last, double_precision),
+                 true);
 }
 
 // A kept text always converts, to the number the scan gives for it.

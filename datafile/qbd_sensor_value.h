@@ -53,7 +53,7 @@ public:
     bool is_double() const { return _data_type == isa_double; }
     double get_double() const;
     // The double's text as read, when it is the text the row writer makes
-    // of it; empty when it has to be made.
+    // of it; empty when it has to be made, and for a value of another type.
     std::string_view double_text() const { return std::string_view(_text, _text_length); }
 
     // Clears the flag only.
@@ -61,6 +61,8 @@ public:
     void validate(qbd_sensor_value_type svt)
     {
         make_pending_number();
+        if (svt != isa_double)
+            _text_length = 0;
         _data_type = svt;
         validate();
     }
@@ -100,6 +102,13 @@ private:
     }
     // store_asc_token for any other token, whose flag is cleared already.
     void store_number_token(const char* first, const char* last);
+    // The same for a number token that a row's read hands on: 32
+    // characters can be read from first, whatever the token's length.
+    friend class qbd_sensor_value_collection;
+    void store_read_number_token(const char* first, const char* last);
+    // Stores the number of the token, kept as its text when is_own_text;
+    // with_room when the row reader's room follows first.
+    void store_number(const char* first, const char* last, bool is_own_text, bool with_room);
     double stored_double() const;
     void make_pending_number();
     // Most significant byte first; a byte past the end of input reads as

@@ -33,8 +33,10 @@ qbd_sensor_value_collection::qbd_sensor_value_collection(const qbd_asc_header& h
     reset();
 }
 
+// Unrolled: every row read clears the flags of all its columns first.
 void qbd_sensor_value_collection::reset()
 {
+#pragma GCC unroll 8
     for (qbd_sensor_value& value : *this)
         value.reset();
 }
@@ -86,37 +88,70 @@ void qbd_sensor_value_collection::check_cycle_layout(const qbd_header& hdr) cons
     }
 }
 
+class qbd_sensor_value_collection::every_column {
+public:
+    explicit every_column(qbd_sensor_value* slots) : _slots(slots) {}
+    bool wants_any(int, int) const { return true; }
+    void operator()(int column, const char* first, const char* last) const
+    {
+        _slots[column].store_read_number_token(first, last);
+    }
+
+private:
+    qbd_sensor_value* const _slots;
+};
+
+// The same for the columns listed, in ascending order: the reader asks
+// about the columns and hands on their numbers in ascending order too.
+class qbd_sensor_value_collection::chosen_columns {
+public:
+    chosen_columns(qbd_sensor_value* slots, const std::vector<int>& columns)
+        : _slots(slots),
+          _next(columns.begin()),
+          _end(columns.end())
+    {}
+    // Moves on past the columns before first.
+    bool wants_any(int first, int last)
+    {
+        while (_next != _end && *_next < first)
+            ++_next;
+        return _next != _end && *_next < last;
+    }
+    void operator()(int column, const char* first, const char* last)
+    {
+        if (wants_any(column, column + 1))
+            _slots[column].store_read_number_token(first, last);
+    }
+
+private:
+    qbd_sensor_value* const _slots;
+    std::vector<int>::const_iterator _next;
+    const std::vector<int>::const_iterator _end;
+};
+
+// Every flag is cleared first: a missing value's token leaves its slot so.
 bool qbd_sensor_value_collection::read_asc(std::istream& ins)
 {
-    qbd_sensor_value* slot = data();
-    return read_asc_tokens(
-        ins, [&](const char* first, const char* last) { (slot++)->store_asc_token(first, last); });
+    reset();
+    every_column take(data());
+    return read_asc_tokens(ins, take);
 }
 
 bool qbd_sensor_value_collection::read_asc(std::istream& ins, const std::vector<int>& columns_used)
 {
-    qbd_sensor_value* slot = data();
-    int column = 0;
-    std::vector<int>::const_iterator next_used = columns_used.begin();
-    return read_asc_tokens(ins, [&](const char* first, const char* last) {
-        if (next_used != columns_used.end() && *next_used == column) {
-            slot->store_asc_token(first, last);
-            ++next_used;
-        } else {
-            slot->reset();
-        }
-        ++slot;
-        ++column;
-    });
+    reset();
+    chosen_columns take(data(), columns_used);
+    return read_asc_tokens(ins, take);
 }
 
-// Hands store the row's sensors_per_cycle tokens in order.
-template <typename Store>
-bool qbd_sensor_value_collection::read_asc_tokens(std::istream& ins, Store store)
+// Hands take the row's sensors_per_cycle tokens but the missing ones, in
+// order, each with its column.
+template <typename Take>
+bool qbd_sensor_value_collection::read_asc_tokens(std::istream& ins, Take& take)
 {
     return qbd_errors_only([&] {
         qbd_token_reader(_long_token)
-            .read_tokens(ins, character_classes(ins), sensors_per_cycle, store);
+            .read_tokens(ins, character_classes(ins), sensors_per_cycle, take);
         return !(ins.eof() || ins.fail());
     });
 }

@@ -80,8 +80,11 @@ public:
 
 private:
     void check_cycle_layout(const qbd_header& hdr) const;
-    template <typename Store>
-    bool read_asc_tokens(std::istream& ins, Store store);
+    // What a row's read does with the number tokens of its columns.
+    class every_column;
+    class chosen_columns;
+    template <typename Take>
+    bool read_asc_tokens(std::istream& ins, Take& take);
     const std::ctype<char>& character_classes(const std::istream& ins);
 
     // Where the row reader gathers a token that runs past the characters

@@ -3,8 +3,6 @@
 #include "kel_string.h"
 #include "qbd_text_scans.h"
 
-#include <cstdint>
-
 namespace quendle_binary_data {
 
 using traits = std::streambuf::traits_type;
@@ -16,12 +14,6 @@ bool qbd_token_reader::is_classic(const std::ctype<char>& classes)
     static const std::ctype<char>& classic =
         std::use_facet<std::ctype<char>>(std::locale::classic());
     return &classes == &classic;
-}
-
-std::uint64_t qbd_token_reader::space_bits(const char* block)
-{
-    static_assert(block_length == 64, "a bit for each character of a block");
-    return text_scans::classic_space_bits(block);
 }
 
 // With the C locale's classes, eight characters at a time are searched for
@@ -49,14 +41,16 @@ const char* qbd_token_reader::scan_to_space(const char* first, const char* last,
 // it had none; empty only at the end of its input.  A buffer without a get
 // area (one synchronised with C stdio, say) hands out one character at a
 // time.  The stream tied to the input is flushed right before more is asked
-// for: what was written goes out before any wait for input, rather than once
-// per token or row.
+// for, unless the buffer tells that more is there to be had at once (as a
+// file buffer does for a regular file, or a pipe holding data): what was
+// written goes out before any wait for input, rather than once per token or
+// row, and a run from one regular file to another writes whole blocks.
 class qbd_token_reader::ready_characters {
 public:
     ready_characters(std::streambuf& buffer, std::ostream* tie) : _buffer(buffer)
     {
         if (get_area::begin(buffer) == get_area::end(buffer)) {
-            if (tie != nullptr)
+            if (tie != nullptr && buffer.in_avail() <= 0)
                 tie->flush();
             const traits::int_type next = buffer.sgetc();
             if (traits::eq_int_type(next, traits::eof())) {

@@ -183,6 +183,13 @@ TEST(GeneralText, RefusesMangledTexts)
     }
 }
 
+std::uint64_t word_of(const char* eight)
+{
+    std::uint64_t word;
+    std::memcpy(&word, eight, sizeof word);
+    return word;
+}
+
 // The scans that look at many characters at once, each against its
 // fallback, which machines without the fast scan's vector instructions or
 // byte order use.
@@ -195,15 +202,75 @@ struct scan_pair {
 };
 
 const scan_pair scan_pairs[] = {
-    {"classic_space_bits", 64, 64,
-     [](const char* first, const char*) { return text_scans::classic_space_bits(first); },
-     [](const char* first, const char*) { return text_scans::classic_space_bits_fallback(first); }},
+    {"classic_block_tokens starts", 64, 64,
+     [](const char* first, const char*) { return text_scans::classic_block_tokens(first).starts; },
+     [](const char* first, const char*) {
+         return text_scans::classic_block_tokens_fallback(first).starts;
+     }},
+    {"classic_block_tokens ends", 64, 64,
+     [](const char* first, const char*) { return text_scans::classic_block_tokens(first).ends; },
+     [](const char* first, const char*) {
+         return text_scans::classic_block_tokens_fallback(first).ends;
+     }},
+    {"missing_starts", 64, 64,
+     [](const char* first, const char*) {
+         return text_scans::missing_starts(first, text_scans::classic_block_tokens(first));
+     },
+     [](const char* first, const char*) { return text_scans::missing_starts_fallback(first); }},
+    // The bit helpers, of the eight characters as a word, with a bit set
+    // where a zero would have no answer.
+    {"lowest_bit", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::lowest_bit(word_of(first) | std::uint64_t(1) << 63);
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::lowest_bit_fallback(word_of(first) | std::uint64_t(1) << 63);
+     }},
+    {"highest_bit", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::highest_bit(word_of(first) | 1);
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::highest_bit_fallback(word_of(first) | 1);
+     }},
+    {"bit_count_by_halves", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::bit_count_by_halves(word_of(first));
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::bit_count_fallback(word_of(first));
+     }},
+    {"bit_count", 8, 8,
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::bit_count(word_of(first));
+     },
+     [](const char* first, const char*) -> std::uint64_t {
+         return text_scans::bit_count_fallback(word_of(first));
+     }},
     {"leading_above_blank", 8, 8,
      [](const char* first, const char*) -> std::uint64_t {
          return text_scans::leading_above_blank(first);
      },
      [](const char* first, const char*) -> std::uint64_t {
          return text_scans::leading_above_blank_fallback(first);
+     }},
+    {"digit_bits_by_words", 0, max_general_text_length,
+     [](const char* first, const char* last) -> std::uint64_t {
+         return text_scans::digit_bits_by_words(first, last);
+     },
+     [](const char* first, const char* last) -> std::uint64_t {
+         return text_scans::digit_bits_fallback(first, last);
+     }},
+    // Its room filled with digits, which the scan must leave out.
+    {"digit_bits_with_room", 0, max_general_text_length,
+     [](const char* first, const char* last) -> std::uint64_t {
+         char room[max_general_text_length + text_scans::token_room];
+         std::memset(room, '7', sizeof room);
+         std::memcpy(room, first, static_cast<std::size_t>(last - first));
+         return text_scans::digit_bits_with_room(room, room + (last - first));
+     },
+     [](const char* first, const char* last) -> std::uint64_t {
+         return text_scans::digit_bits_fallback(first, last);
      }},
     {"digit_bits", 0, max_general_text_length,
      [](const char* first, const char* last) -> std::uint64_t {
@@ -264,7 +331,8 @@ TEST(TextScans, FastAndFallbackAgreeOnRandomTexts)
 
 // A stream buffer over a text that hands it out in get areas of random
 // sizes, so that tokens are cut at every place; with chunk 0 it has no get
-// area at all and hands out one character at a time.
+// area at all and hands out one character at a time.  Each get area is a
+// copy just its size, so that the address sanitizer catches a read past it.
 class chunked_buffer : public std::streambuf {
 public:
     chunked_buffer(std::string text, unsigned seed, int largest_chunk)
@@ -282,12 +350,15 @@ protected:
         if (gptr() != egptr())
             return traits_type::to_int_type(*gptr());
         if (gptr() != nullptr)
-            _next = static_cast<std::size_t>(gptr() - _text.data());
+            _next = _chunk_start + static_cast<std::size_t>(gptr() - eback());
         if (_next >= _text.size())
             return traits_type::eof();
-        const std::size_t chunk = 1 + _rng() % _largest_chunk;
-        char* const begin = &_text[_next];
-        setg(begin, begin, begin + std::min(chunk, _text.size() - _next));
+        const std::size_t size =
+            std::min<std::size_t>(1 + _rng() % _largest_chunk, _text.size() - _next);
+        _chunk.reset(new char[size]);
+        std::memcpy(_chunk.get(), _text.data() + _next, size);
+        _chunk_start = _next;
+        setg(_chunk.get(), _chunk.get(), _chunk.get() + size);
         return traits_type::to_int_type(*gptr());
     }
     int_type uflow() override
@@ -300,6 +371,8 @@ protected:
 private:
     std::string _text;
     std::size_t _next = 0;
+    std::unique_ptr<char[]> _chunk;
+    std::size_t _chunk_start = 0;
     std::mt19937 _rng;
     int _largest_chunk;
 };
@@ -576,22 +649,28 @@ TEST(RowFastPath, ReadsEachRowWithTheClassesOfItsStreamsLocale)
 }
 
 // A row read converting only some columns holds in them what a row read
-// whole holds, leaves the others invalid and reads the stream alike.
+// whole holds, leaves the others invalid and reads the stream alike.  Rows
+// as wide as the blocks the reader searches and wider, a few columns
+// chosen or many, read from buffers cutting the text at random places: the
+// reader counts the tokens of a block without a chosen column.
 TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
 {
     std::mt19937_64 rng(20261221);
-    for (int i = 0; i < 2000; ++i) {
-        const int columns = 1 + static_cast<int>(rng() % 10);
+    for (int i = 0; i < 3000; ++i) {
+        const int columns = 1 + static_cast<int>(rng() % (i % 2 == 0 ? 10 : 150));
         const std::string rows = random_rows_text(rng, static_cast<int>(rng() % (3 * columns + 2)));
         std::vector<bool> used(columns);
+        const int one_in = 1 + static_cast<int>(rng() % 40);
         for (int c = 0; c < columns; ++c)
-            used[c] = rng() % 2 == 0;
+            used[c] = rng() % one_in == 0;
         std::istringstream header(header_text(columns));
         const qbd_asc_header hdr(header);
         qbd_sensor_value_collection whole(hdr);
         qbd_sensor_value_collection chosen(hdr);
         std::istringstream whole_in(rows);
-        std::istringstream chosen_in(rows);
+        const int chunks[] = {0, 1 + static_cast<int>(rng() % 300), 1 << 20};
+        chunked_buffer buffer(rows, static_cast<unsigned>(rng()), chunks[rng() % 3]);
+        std::istream chosen_in(&buffer);
         for (bool more = true; more;) {
             more = whole.read_asc(whole_in);
             ASSERT_EQ(chosen.read_asc(chosen_in, chosen.columns_chosen(used)), more) << rows;
@@ -603,6 +682,7 @@ TEST(RowFastPath, ReadingChosenColumnsConvertsThoseAlike)
                     ASSERT_FALSE(chosen[c].is_valid()) << rows;
             }
         }
+        ASSERT_EQ(rest_of(chosen_in), rest_of(whole_in)) << rows;
     }
 }
 
@@ -633,6 +713,27 @@ TEST(RowFastPath, WritesAsTheStreamFormats)
     for (int i = 0; i < 2000; ++i) {
         ASSERT_NO_FATAL_FAILURE(
             expect_written_as_the_stream_formats(hdr, row, random_rows_text(rng, columns) + "\n"));
+    }
+}
+
+// A value whose type is set after its number was kept as its text is
+// written as a value of that type.
+TEST(RowFastPath, WritesARetypedValueAsTheStreamFormats)
+{
+    std::istringstream header(header_text(4));
+    const qbd_asc_header hdr(header);
+    qbd_sensor_value_collection row(hdr);
+    for (const qbd_sensor_value_type type : {isa_int, isa_float, isa_double}) {
+        std::istringstream in("1.5 2.25 NaN 4 \n");
+        row.read_asc(in);
+        row[0].validate(type);
+        row[2].validate(type);
+        std::ostringstream fast;
+        std::ostringstream stream;
+        stream << std::unitbuf;
+        row.write_asc(hdr, fast);
+        row.write_asc(hdr, stream);
+        EXPECT_EQ(fast.str(), stream.str()) << "type " << type;
     }
 }
 
