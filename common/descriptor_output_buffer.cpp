@@ -1,8 +1,7 @@
 #include "descriptor_output_buffer.h"
 
-#include <unistd.h>
+#include "write_whole.h"
 
-#include <cerrno>
 #include <cstring>
 
 void descriptor_output_buffer::attach(int descriptor)
@@ -33,7 +32,7 @@ std::streamsize descriptor_output_buffer::xsputn(const char* text, std::streamsi
         if (!write_held())
             return 0;
         if (length >= _block.size()) {
-            if (write_all(text, text + length))
+            if (write_whole(_descriptor, text, text + length))
                 return size;
             setp(nullptr, nullptr);
             return 0;
@@ -53,7 +52,7 @@ int descriptor_output_buffer::sync()
 // later write comes to overflow, xsputn or sync, which fail.
 bool descriptor_output_buffer::write_held()
 {
-    if (!write_all(pbase(), pptr())) {
+    if (!write_whole(_descriptor, pbase(), pptr())) {
         setp(nullptr, nullptr);
         return false;
     }
@@ -61,17 +60,3 @@ bool descriptor_output_buffer::write_held()
     return true;
 }
 
-// Writes the whole range, going on after a short write or an interruption.
-bool descriptor_output_buffer::write_all(const char* first, const char* last)
-{
-    while (first != last) {
-        const ssize_t written = ::write(_descriptor, first, static_cast<std::size_t>(last - first));
-        if (written > 0)
-            first += written;
-        else if (written < 0 && errno == EINTR)
-            continue;
-        else
-            return false;
-    }
-    return true;
-}

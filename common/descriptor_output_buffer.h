@@ -27,7 +27,6 @@ protected:
 
 private:
     bool write_held();
-    bool write_all(const char* first, const char* last);
 
     int _descriptor = -1;
     std::vector<char> _block;

@@ -1,6 +1,7 @@
 #include "line_block_buffer.h"
 
 #include "termination_signals.h"
+#include "write_whole.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +79,7 @@ bool line_block_buffer::write_blocks(const char* first, const char* last)
         return true;
     if (_to_regular_file) {
         const signals_held held;
-        if (!write_all(first, last)) {
+        if (!write_whole(_descriptor, first, last)) {
             fail();
             return false;
         }
@@ -86,7 +87,7 @@ bool line_block_buffer::write_blocks(const char* first, const char* last)
     }
     while (first != last) {
         const char* const end = pipe_block_end(first, last);
-        if (!write_all(first, end)) {
+        if (!write_whole(_descriptor, first, end)) {
             fail();
             return false;
         }
@@ -108,21 +109,6 @@ const char* line_block_buffer::pipe_block_end(const char* first, const char* las
         return static_cast<const char*>(line_feed) + 1;
     const void* const first_line_feed = std::memchr(first + PIPE_BUF, '\n', size - PIPE_BUF);
     return first_line_feed != nullptr ? static_cast<const char*>(first_line_feed) + 1 : last;
-}
-
-// Writes the whole range, going on after a short write or an interruption.
-bool line_block_buffer::write_all(const char* first, const char* last)
-{
-    while (first != last) {
-        const ssize_t written = ::write(_descriptor, first, static_cast<std::size_t>(last - first));
-        if (written > 0)
-            first += written;
-        else if (written < 0 && errno == EINTR)
-            continue;
-        else
-            return false;
-    }
-    return true;
 }
 
 // Drops what is held and leaves no room: every later write comes to overflow

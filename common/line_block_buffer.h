@@ -42,7 +42,6 @@ private:
     bool write_whole_lines();
     bool write_blocks(const char* first, const char* last);
     const char* pipe_block_end(const char* first, const char* last) const;
-    bool write_all(const char* first, const char* last);
     void fail();
 
     const int _descriptor;
