@@ -48,8 +48,9 @@ std::string cannot_write_message(const std::string& filename)
     return "Couldn't write filename: " + filename;
 }
 
-void write_whole(const std::function<void(std::ostream&)>& write,
-                 output_file_replacement& replacement)
+// Writes the temporary file with write and finishes it.
+void write_and_finish(const std::function<void(std::ostream&)>& write,
+                      output_file_replacement& replacement)
 {
     write(replacement.file());
     if (!replacement.finish())
@@ -102,8 +103,8 @@ void write_converter_files(const std::string& script_filename,
     output_file_replacement dat(dat_filename);
     open_replacement(script, script_filename);
     open_replacement(dat, dat_filename);
-    write_whole(write_script, script);
-    write_whole(write_data, dat);
+    write_and_finish(write_script, script);
+    write_and_finish(write_data, dat);
     put_in_place(script, dat);
     print_filename(script_filename);
 }
