@@ -19,6 +19,22 @@ bool error_sink::reported_write_failure(const named_output& output) const
     return true;
 }
 
+bool error_sink::reported_read_failure(std::FILE* input, const std::string& name) const
+{
+    if (!read_failed(input))
+        return false;
+    report(read_error_message(name));
+    return true;
+}
+
+bool error_sink::reported_write_failure(std::FILE* output, const std::string& name) const
+{
+    if (!write_failed(output))
+        return false;
+    report(write_error_message(name));
+    return true;
+}
+
 int run_reporting_errors(const error_sink& errors, const std::function<void()>& work,
                          const exception_reporter& known)
 {

@@ -9,6 +9,7 @@
 
 #include "named_streams.h"
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -48,6 +49,10 @@ public:
     // Flushes output; true, once "Error writing " + output.name is reported,
     // when that or an earlier write to it failed (write_failed).
     bool reported_write_failure(const named_output& output) const;
+
+    // The same for a C stream and the words that name it.
+    bool reported_read_failure(std::FILE* input, const std::string& name) const;
+    bool reported_write_failure(std::FILE* output, const std::string& name) const;
 
 private:
     std::ostream& _stream;

@@ -2,7 +2,6 @@
 
 #include "argosdecode.h"
 #include "named_streams.h"
-#include "read_failure.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,29 +23,14 @@ void print_data_buffer(std::FILE* out, const unsigned char* buffer, int count)
     std::fprintf(out, "\n");
 }
 
-bool reported_read_failure(const decoder_streams& streams)
-{
-    if (!read_failed(streams.in))
-        return false;
-    streams.errors.report(read_error_message(standard_input_name));
-    return true;
-}
-
-// Flushes out; true, once reported, when a write to it failed.
-bool reported_write_failure(const decoder_streams& streams)
-{
-    if (!write_failed(streams.out))
-        return false;
-    streams.errors.report(write_error_message(standard_output_name));
-    return true;
-}
-
 // The status of a run that ended with status, or 1 when the report could
 // not be written out whole: a failed write must not pass as a decoded
 // message.
 int end_status(const decoder_streams& streams, int status)
 {
-    return reported_write_failure(streams) ? system_failure_status : status;
+    return streams.errors.reported_write_failure(streams.out, standard_output_name)
+               ? system_failure_status
+               : status;
 }
 
 }  // namespace
@@ -65,7 +49,7 @@ int acquire_message(const program_arguments& args, const decoder_streams& stream
     }
     // The bytes before a failed read are not the message: nothing of them is
     // shown, lest they pass for a message cut short.
-    if (reported_read_failure(streams))
+    if (streams.errors.reported_read_failure(streams.in, standard_input_name))
         return -1;
     print_data_buffer(streams.out, buffer, count);
     return count;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <new>
 #include <optional>
@@ -114,4 +115,31 @@ TEST(ErrorSink, ReportsAFailedReadOrWriteUnderTheStreamsName)
     EXPECT_EQ(stream.str(), "ERROR prog: prog: Error reading the input\n"
                             "ERROR prog: prog: Error writing the output\n"
                             "ERROR prog: prog: Error writing the flushed output\n");
+}
+
+TEST(ErrorSink, ReportsAFailedReadOrWriteOfACStream)
+{
+    // A stream opened for writing alone fails every read; /dev/full fails
+    // the write that its buffer's flush makes.
+    std::FILE* const write_only = std::tmpfile();
+    std::FILE* const full = std::fopen("/dev/full", "w");
+    std::FILE* const good = std::tmpfile();
+    ASSERT_NE(write_only, nullptr);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(good, nullptr);
+    std::freopen(nullptr, "w", write_only);
+    std::fgetc(write_only);
+    std::fputs("row\n", full);
+    std::fputs("row\n", good);
+
+    std::ostringstream stream;
+    const error_sink errors(stream, leadin);
+    EXPECT_FALSE(errors.reported_read_failure(good, "the good input"));
+    EXPECT_TRUE(errors.reported_read_failure(write_only, "the input"));
+    EXPECT_FALSE(errors.reported_write_failure(good, "the good output"));
+    EXPECT_TRUE(errors.reported_write_failure(full, "the output"));
+    EXPECT_EQ(stream.str(), "ERROR prog: prog: Error reading the input\n"
+                            "ERROR prog: prog: Error writing the output\n");
+    for (std::FILE* file : {write_only, full, good})
+        std::fclose(file);
 }
