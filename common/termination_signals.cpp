@@ -21,3 +21,24 @@ signals_held::~signals_held()
 {
     sigprocmask(SIG_SETMASK, &_previous, nullptr);
 }
+
+void handle_termination_signals(void (*handler)(int))
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_mask = termination_signal_set();
+    // The default action is back in place when the handler raises the signal
+    // again, so the run ends by the signal it received.
+    action.sa_flags = SA_RESETHAND;
+    for (int signal_number : termination_signals) {
+        struct sigaction previous;
+        // A signal the program ignores or handles itself stays as it is.
+        if (sigaction(signal_number, nullptr, &previous) == 0 &&
+            (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL)
+            sigaction(signal_number, &action, nullptr);
+    }
+}
