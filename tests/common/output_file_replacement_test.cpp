@@ -77,6 +77,17 @@ protected:
         ASSERT_TRUE(replacement.finish());
     }
 
+    // Writes and commits the file while the umask is mask; true when it is in
+    // place.
+    static bool commit_new_under_umask(output_file_replacement& replacement, mode_t mask)
+    {
+        const mode_t previous_mask = umask(mask);
+        write_new(replacement);
+        const bool committed = replacement.commit();
+        umask(previous_mask);
+        return committed;
+    }
+
 private:
     std::string previous_dir_;
     std::string dir_;
@@ -169,12 +180,8 @@ TEST_F(OutputFileReplacementTest, AReplacedLinkGivesTheNewFileTheDefaultPermissi
     std::ofstream("unusual") << "kept\n";
     ASSERT_EQ(chmod("unusual", 0604), 0);
     ASSERT_EQ(symlink("unusual", "link"), 0);
-    const mode_t previous_mask = umask(022);
     output_file_replacement replacement("link");
-    write_new(replacement);
-    const bool committed = replacement.commit();
-    umask(previous_mask);
-    ASSERT_TRUE(committed);
+    ASSERT_TRUE(commit_new_under_umask(replacement, 022));
     struct stat status;
     ASSERT_EQ(lstat("link", &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));
@@ -203,12 +210,8 @@ TEST_F(OutputFileReplacementTest, AnotherUsersFileGivesTheNewFileTheDefaultPermi
         GTEST_SKIP() << "needs root, to give a file to another user";
     ASSERT_EQ(chmod("out", 06777), 0);
     ASSERT_EQ(chown("out", 65534, 65534), 0);
-    const mode_t previous_mask = umask(027);
     output_file_replacement replacement("out");
-    write_new(replacement);
-    const bool committed = replacement.commit();
-    umask(previous_mask);
-    ASSERT_TRUE(committed);
+    ASSERT_TRUE(commit_new_under_umask(replacement, 027));
     struct stat status;
     ASSERT_EQ(stat("out", &status), 0);
     EXPECT_EQ(status.st_uid, 0u);
